@@ -1,0 +1,38 @@
+// The display and the drawing resources that every window shares: colours, fonts, cursors,
+// graphics contexts, the built-in images and the window-manager atoms. Created once at start-up.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+extern Display *dpy;
+extern int screen;
+extern Window root;
+extern Colormap cmap;
+
+extern XColor white, black, lgrey, dgrey, grey, blue;
+
+extern XImage *logoImage, *upscrollImage, *downscrollImage, *rightmenuImage;
+
+extern Cursor handCursor;
+extern Cursor xCursor, ptCursor, txtCursor, targetCursor;
+
+extern const char *txtFontname, *buttonFontname, *logoFontname;
+extern Font txtFont, labelFont, logoFont;
+extern XFontStruct *txtFontinfo, *labelFontinfo, *logoFontinfo;
+extern int txtCharht, logoCharht;
+
+extern GC buttongc, logogc, txtgc;
+
+extern Atom wm_delete, wm_protocols;
+
+// Allocates the six shared colours in their fixed order; white and black take the screen's pixels.
+void AllocSharedColours();
+// Loads a font by pattern, falling back to "fixed" with the message on standard output.
+XFontStruct *LoadFontOrFixed(const char *pattern);
+// Loads the text, label and logo fonts, in that order.
+void LoadSharedFonts();
+// Creates the four font cursors, the three graphics contexts and looks up the two atoms.
+void CreateCursorsGCsAtoms();
+// Makes the hand cursor from its two 32 by 32 bitmaps (128 bytes each, LSB first).
+void MakeHandCursor(const unsigned char *bits, const unsigned char *maskbits);

@@ -1,0 +1,89 @@
+// Start-up in its fixed order, then the event loop. QuorvatMain reads like the list of steps:
+// command line, display, installation directory, shared resources, preferences, the draw-button
+// grab, every window once, error handler, application tracking, loop.
+#include "runtime/startup.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/state.h"
+#include "runtime/base_display.h"
+#include "runtime/base_winobj.h"
+#include "runtime/cmdline.h"
+#include "store/options_file.h"
+#include "widgets/images/handcursor.h"
+
+namespace {
+
+bool grabRefused = false;
+
+int CatchGrabError(Display *, XErrorEvent *e) {
+    if (e->error_code == BadAccess) grabRefused = true;
+    return 0;
+}
+
+// The passive, synchronous grab of the draw button. Another client's grab shows as BadAccess,
+// which arrives asynchronously, so the request is synchronised under a handler of our own.
+void GrabDrawButton() {
+    XErrorHandler previous = XSetErrorHandler(CatchGrabError);
+    XGrabButton(dpy, unsigned(user->button), 0, root, False,
+                unsigned(ButtonToMotionMask(user->button) | ButtonReleaseMask), GrabModeSync,
+                GrabModeAsync, None, None);
+    XSync(dpy, False);
+    XSetErrorHandler(previous);
+    if (grabRefused) {
+        printf("Drawing Button used by another application.\n");
+        fflush(stdout);
+        exit(0);
+    }
+}
+
+// Until gesture capture takes over the root window, every press of the draw button is handed
+// back to the application, so the frozen pointer never stays frozen.
+void ReplayDrawButtonPress(void *, XEvent *) { XAllowEvents(dpy, ReplayPointer, CurrentTime); }
+
+void OpenQuorvatDisplay(const char *name) {
+    dpy = XOpenDisplay(name);
+    if (!dpy) {
+        fprintf(stderr, "unable to open display '%s'\n", XDisplayName(name));
+        exit(1);
+    }
+    screen = DefaultScreen(dpy);
+    root = RootWindow(dpy, screen);
+    cmap = DefaultColormap(dpy, screen);
+}
+
+}  // namespace
+
+int QuorvatXErrorHandler(Display *, XErrorEvent *) { return 0; }
+
+void QuorvatEventLoop() {
+    XEvent event;
+    for (;;) {
+        XNextEvent(dpy, &event);
+        DispatchEvent(&event);
+    }
+}
+
+void QuorvatMain(int argc, char **argv) {
+    ProgramName = argv[0];
+    CommandLine cl;
+    if (!ParseCommandLine(argc, argv, &cl)) usage();
+    OpenQuorvatDisplay(cl.display);
+    QuorvatPath = ResolveQuorvatPath(cl.path, getenv("QUORVAT"));
+
+    AllocSharedColours();
+    MakeHandCursor(handcursor_bits.data(), handcursormask_bits.data());
+    LoadSharedFonts();
+    CreateCursorsGCsAtoms();
+
+    user = GetUserOptions();
+    editingPlugin = 0;
+    GrabDrawButton();
+
+    WindowObj *rootObj = AllocWindowObj(root, nullptr);
+    SetHandler(rootObj, ButtonPress, ReplayDrawButtonPress);
+
+    XSetErrorHandler(QuorvatXErrorHandler);
+    QuorvatEventLoop();
+}
