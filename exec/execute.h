@@ -1,0 +1,15 @@
+// Running an action: its commands in order, key strokes to the application, programs, sounds
+// and web addresses as child processes.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include "core/records.h"
+
+int ExecuteAction(QuorvatPlugin *pin, QuorvatAction *sa, Window mwin, Window kwin, int winx, int winy,
+                  int rootx, int rooty);
+int ExecuteCommand(QuorvatPlugin *pin, QuorvatCmd *cmd, Window mwin, Window kwin, int winx, int winy,
+                   int rootx, int rooty);
+// Start the sound command or the browser command on `name`; return the child's process id at once.
+int PlaySoundFile(const XChar *name);
+int LaunchBrowserURL(const XChar *cmdurl);
