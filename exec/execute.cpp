@@ -1,5 +1,82 @@
-// Running an action's commands in order. The command types are filled in as the executor grows.
+// Running an action's commands in order. ExecuteCommand has one arm per command type: keys and
+// text become synthetic key strokes for the focus or key window, the rest start child processes.
 #include "exec/execute.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "exec/keys.h"
+#include "exec/launch.h"
+#include "exec/web.h"
+#include "runtime/base_display.h"
+
+Window QuorvatAppWindow = None;
+
+namespace {
+
+struct KeyTarget {
+    Window win;
+    int winx, winy, rootx, rooty;
+};
+
+Window FocusOrKeyWindow(Window kwin) {
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(dpy, &focus, &revert);
+    return focus == None || focus == PointerRoot ? kwin : focus;
+}
+
+void TypeChar(const KeyTarget &t, XChar ch) {
+    unsigned keycode, keystate;
+    if (CharToKeycode(ch, &keycode, &keystate))
+        SendHotKey(t.win, t.winx, t.winy, keycode, keystate, t.rootx, t.rooty);
+}
+
+// Only a regular file is typed: a device or a pipe could block or never end.
+void TypeFile(const KeyTarget &t, const XChar *name) {
+    int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        XChar chunk[256];
+        ssize_t n;
+        while ((n = read(fd, chunk, sizeof chunk)) > 0)
+            for (ssize_t i = 0; i < n; ++i) TypeChar(t, chunk[i]);
+    }
+    close(fd);
+}
+
+void RunCommand(const XChar *text) {
+    if (strstr(text, "system:wait")) {
+        XSync(dpy, False);
+        usleep(250000);
+    } else if (strstr(text, "system:sync")) {
+        XSync(dpy, False);
+    } else if (strstr(text, "system:showquorvat")) {
+        if (QuorvatAppWindow != None) XMapRaised(dpy, QuorvatAppWindow);
+    } else {
+        std::vector<std::string> words;
+        ParseArgs(text, &words);
+        StartChild(words, "Error in System Command");
+    }
+}
+
+void OpenInternet(const QuorvatPlugin *pin, const QuorvatCmd *cmd, const XChar *text) {
+    std::string address;
+    if (cmd->checked == 1) {
+        std::string classname = pin ? std::string(pin->classname, strnlen(pin->classname, kNameSize)) : "";
+        address = std::string(QuorvatForumURLprefix) + classname + "&uargs=" + text;
+    } else {
+        address = std::string(QuorvatRedirectURLprefix) + text;
+    }
+    LaunchBrowserURL(address.c_str());
+}
+
+}  // namespace
 
 int ExecuteAction(QuorvatPlugin *pin, QuorvatAction *sa, Window mwin, Window kwin, int winx, int winy,
                   int rootx, int rooty) {
@@ -8,8 +85,36 @@ int ExecuteAction(QuorvatPlugin *pin, QuorvatAction *sa, Window mwin, Window kwi
     return 1;
 }
 
-int ExecuteCommand(QuorvatPlugin *, QuorvatCmd *, Window, Window, int, int, int, int) { return 0; }
-
-int PlaySoundFile(const XChar *) { return 0; }
-
-int LaunchBrowserURL(const XChar *) { return 0; }
+int ExecuteCommand(QuorvatPlugin *pin, QuorvatCmd *cmd, Window, Window kwin, int winx, int winy,
+                   int rootx, int rooty) {
+    if (!cmd) return 0;
+    // The previous command's events reach the server before this command starts.
+    XSync(dpy, False);
+    const XChar *text = cmd->text ? cmd->text : "";
+    KeyTarget t{None, winx, winy, rootx, rooty};
+    switch (cmd->type) {
+        case CmdHotKey:
+        case CmdMenu:
+            t.win = FocusOrKeyWindow(kwin);
+            for (int i = 0; i < cmd->nkeys && i < kMaxKeys; ++i)
+                SendHotKey(t.win, winx, winy, cmd->keycode[i], cmd->keystate[i], rootx, rooty);
+            return 1;
+        case CmdText:
+            t.win = FocusOrKeyWindow(kwin);
+            if (cmd->checked == 1) TypeFile(t, text);
+            else
+                for (const XChar *p = text; *p; ++p) TypeChar(t, *p);
+            return 1;
+        case CmdSound:
+            PlaySoundFile(text);
+            return 1;
+        case CmdRun:
+            RunCommand(text);
+            return 1;
+        case CmdInternet:
+            OpenInternet(pin, cmd, text);
+            return 1;
+        default:
+            return 0;
+    }
+}

@@ -6,6 +6,9 @@
 
 #include "core/records.h"
 
+// The main window, for "system:showquorvat"; set by the main window once it exists.
+extern Window QuorvatAppWindow;
+
 int ExecuteAction(QuorvatPlugin *pin, QuorvatAction *sa, Window mwin, Window kwin, int winx, int winy,
                   int rootx, int rooty);
 int ExecuteCommand(QuorvatPlugin *pin, QuorvatCmd *cmd, Window mwin, Window kwin, int winx, int winy,

@@ -1,0 +1,118 @@
+// Starting outside programs: the sound player, the browser and the programs of Run commands.
+// Everything goes through StartChild (fork, then execvp on a word vector); the SIGCHLD reaper
+// collects the children, which the program otherwise never waits for.
+#include "exec/launch.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "core/state.h"
+#include "exec/execute.h"
+#include "runtime/base_display.h"
+
+namespace {
+
+// A preferences field read from a file need not hold its terminator.
+template <size_t N>
+std::string FieldText(const XChar (&field)[N]) {
+    return std::string(field, strnlen(field, N));
+}
+
+bool IsBlank(XChar c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+void ReapChildren(int) {
+    int saved = errno;
+    int status;
+    while (waitpid(-1, &status, WNOHANG) > 0) {
+    }
+    errno = saved;
+}
+
+// Runs in the child between fork and exec: only async-signal-safe calls.
+[[noreturn]] void ExecInChild(char *const argv[], const char *failmsg) {
+    for (int s = 1; s < NSIG; ++s) signal(s, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (argv[0]) execvp(argv[0], argv);
+    else errno = ENOENT;
+    const char *reason = strerror(errno);
+    const char *parts[] = {failmsg, ": ", reason, "\n"};
+    for (const char *p : parts)
+        if (write(STDERR_FILENO, p, strlen(p)) < 0) break;
+    _exit(255);
+}
+
+}  // namespace
+
+int ParseArgs(const XChar *line, std::vector<std::string> *args) {
+    args->clear();
+    for (const XChar *p = line ? line : ""; *p;) {
+        while (*p && IsBlank(*p)) ++p;
+        const XChar *start = p;
+        while (*p && !IsBlank(*p)) ++p;
+        if (p > start) args->emplace_back(start, p);
+    }
+    return int(args->size());
+}
+
+std::vector<std::string> CommandWords(const std::string &cmdline, const std::string &subst) {
+    std::vector<std::string> words;
+    ParseArgs(cmdline.c_str(), &words);
+    for (std::string &w : words) {
+        size_t at = w.find("%s");
+        if (at == std::string::npos) continue;
+        w.replace(at, 2, subst);
+        break;
+    }
+    return words;
+}
+
+pid_t StartChild(const std::vector<std::string> &words, const char *failmsg) {
+    std::vector<char *> argv;
+    for (const std::string &w : words) argv.push_back(const_cast<char *>(w.c_str()));
+    argv.push_back(nullptr);
+    // The child must not hold our X connection: a program that outlives us would keep it open.
+    if (dpy) fcntl(ConnectionNumber(dpy), F_SETFD, FD_CLOEXEC);
+    pid_t pid = fork();
+    if (pid == 0) ExecInChild(argv.data(), failmsg);
+    return pid < 0 ? 0 : pid;
+}
+
+void InstallChildReaper() {
+    struct sigaction sa;
+    memset(&sa, 0, sizeof sa);
+    sa.sa_handler = ReapChildren;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART | SA_NOCLDSTOP;
+    sigaction(SIGCHLD, &sa, nullptr);
+    ReapChildren(0);  // children that ended before the handler was there
+}
+
+int PlaySoundFile(const XChar *name) {
+    if (!user) return 0;
+    std::string file = name ? name : "";
+    // A name that begins with "-" would reach the player as an option, not as a file.
+    if (!file.empty() && file[0] == '-') file = "./" + file;
+    return StartChild(CommandWords(FieldText(user->sndcmd), file), "Error in Sound Command");
+}
+
+int LaunchBrowserURL(const XChar *cmdurl) {
+    if (!user) return 0;
+    std::string address = cmdurl ? cmdurl : "";
+    if (address.find(':') == std::string::npos) address = "http://" + address;
+    return StartChild(CommandWords(FieldText(user->urlcmd), address), "Error in Website Command");
+}
+
+int LaunchQuorvatFileURL(const XChar *path) {
+    std::string address = "file:" + QuorvatPath + "/" + (path ? path : "");
+    return LaunchBrowserURL(address.c_str());
+}
