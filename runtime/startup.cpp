@@ -57,6 +57,13 @@ void OpenQuorvatDisplay(const char *name) {
 
 int QuorvatXErrorHandler(Display *, XErrorEvent *) { return 0; }
 
+void CreateSharedResources() {
+    AllocSharedColours();
+    MakeHandCursor(handcursor_bits.data(), handcursormask_bits.data());
+    LoadSharedFonts();
+    CreateCursorsGCsAtoms();
+}
+
 void QuorvatEventLoop() {
     XEvent event;
     for (;;) {
@@ -72,10 +79,7 @@ void QuorvatMain(int argc, char **argv) {
     OpenQuorvatDisplay(cl.display);
     QuorvatPath = ResolveQuorvatPath(cl.path, getenv("QUORVAT"));
 
-    AllocSharedColours();
-    MakeHandCursor(handcursor_bits.data(), handcursormask_bits.data());
-    LoadSharedFonts();
-    CreateCursorsGCsAtoms();
+    CreateSharedResources();
 
     user = GetUserOptions();
     editingPlugin = 0;

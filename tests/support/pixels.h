@@ -1,0 +1,28 @@
+// Pixels of a window, read back from the server with XGetImage.
+//
+//   PixelAt(d, w, x, y)            0xRRGGBB at (x, y) of the window, or kNoPixel when the window
+//                                  cannot be read there (unmapped, outside it)
+//   DumpWindowPng(d, w, name)      writes QUORVAT_TEST_OUTPUT_DIR/<binary>/<Suite.Test>-<name>.png
+//                                  and returns its path ("" on failure)
+//   EXPECT_PIXEL(d, w, x, y, rgb)  a gtest expectation; on a mismatch it writes the PNG and says
+//                                  where it is
+// A window's contents are only defined where it is mapped and not covered.
+#pragma once
+
+// gtest comes before the X headers, whose macros (None, Bool) would break it.
+#include <gtest/gtest.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdint>
+#include <string>
+
+constexpr uint32_t kNoPixel = 0xFF000000u;
+
+uint32_t PixelAt(Display *display, Window window, int x, int y);
+std::string DumpWindowPng(Display *display, Window window, const std::string &name);
+::testing::AssertionResult PixelIs(const char *expr, Display *display, Window window, int x, int y,
+                                   uint32_t rgb);
+
+#define EXPECT_PIXEL(display, window, x, y, rgb) \
+    EXPECT_TRUE(PixelIs(#window " at (" #x ", " #y ")", (display), (window), (x), (y), (rgb)))

@@ -1,0 +1,163 @@
+// The real binary against the private server: a temporary installation directory, the process
+// with its output in files, and readiness observed on the server.
+#include "runner.h"
+
+#include <X11/Xutil.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "spawn.h"
+#include "xserver.h"
+
+extern char **environ;
+
+TempInstallDir::TempInstallDir() {
+    const char *tmp = getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/quorvat-test-XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) {
+        ADD_FAILURE() << "mkdtemp failed for " << pattern;
+        return;
+    }
+    path_ = buf.data();
+    for (const char *sub : {"symbols", "plugins", "options", "help"})
+        std::filesystem::create_directory(path_ + "/" + sub);
+}
+
+TempInstallDir::~TempInstallDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
+void TempInstallDir::WriteFile(const std::string &relative, const std::string &bytes) const {
+    std::ofstream out(Sub(relative), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    EXPECT_TRUE(out.good()) << "cannot write " << Sub(relative);
+}
+
+QuorvatProcess::~QuorvatProcess() { Kill(); }
+
+std::vector<std::string> QuorvatProcess::ChildEnvironment() const {
+    std::map<std::string, std::optional<std::string>> vars;
+    for (char **e = environ; *e; ++e) {
+        std::string kv = *e;
+        size_t eq = kv.find('=');
+        if (eq != std::string::npos) vars[kv.substr(0, eq)] = kv.substr(eq + 1);
+    }
+    vars["DISPLAY"] = TestDisplayName();
+    vars.erase("QUORVAT");
+    for (const auto &[name, value] : env_) vars[name] = value;
+    std::vector<std::string> out;
+    for (const auto &[name, value] : vars)
+        if (value) out.push_back(name + "=" + *value);
+    return out;
+}
+
+bool QuorvatProcess::StartWithArgs(const std::vector<std::string> &args) {
+    Kill();
+    static int runs = 0;
+    std::string base = testsupport::OutputDir() + "/" + testsupport::CurrentTestName() + ".quorvat" +
+                       std::to_string(++runs);
+    stdout_path_ = base + ".stdout";
+    stderr_path_ = base + ".stderr";
+    testsupport::SpawnOptions o;
+    o.argv = {QUORVAT_BINARY};
+    o.argv.insert(o.argv.end(), args.begin(), args.end());
+    o.env = ChildEnvironment();
+    o.cwd = cwd_;
+    o.stdout_path = stdout_path_;
+    o.stderr_path = stderr_path_;
+    status_ = -1;
+    pid_ = testsupport::Spawn(o);
+    EXPECT_GT(pid_, 0) << "cannot start " << QUORVAT_BINARY;
+    return pid_ > 0;
+}
+
+bool QuorvatProcess::Start(const TempInstallDir &dir, const std::vector<std::string> &extra_args) {
+    std::vector<std::string> args = {"-d", TestDisplayName(), "-p", dir.path()};
+    args.insert(args.end(), extra_args.begin(), extra_args.end());
+    return StartWithArgs(args);
+}
+
+bool QuorvatProcess::Running() {
+    if (pid_ <= 0) return false;
+    int st = 0;
+    if (!testsupport::WaitChild(pid_, 0, &st)) return true;
+    status_ = WIFEXITED(st) ? WEXITSTATUS(st) : WIFSIGNALED(st) ? 128 + WTERMSIG(st) : -1;
+    pid_ = -1;
+    return false;
+}
+
+bool QuorvatProcess::WaitForExit(int timeout_ms) {
+    return WaitFor([&] { return !Running(); }, timeout_ms);
+}
+
+void QuorvatProcess::Kill() {
+    if (pid_ <= 0) return;
+    testsupport::EndChild(pid_, 2000);
+    pid_ = -1;
+    status_ = -1;
+}
+
+std::string QuorvatProcess::Stdout() const { return testsupport::ReadWholeFile(stdout_path_); }
+
+std::string QuorvatProcess::Stderr() const { return testsupport::ReadWholeFile(stderr_path_); }
+
+std::string ReadFile(const std::string &path) { return testsupport::ReadWholeFile(path); }
+
+bool DrawButtonGrabbed(Display *d, unsigned button) {
+    XErrorTrap trap(d);
+    Window r = DefaultRootWindow(d);
+    XGrabButton(d, button, 0, r, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None);
+    XUngrabButton(d, button, 0, r);  // no effect on another client's grab
+    return trap.Sync() == BadAccess;
+}
+
+Window FindMappedWindow(Display *d, const std::string &wm_class) {
+    std::vector<Window> todo = {DefaultRootWindow(d)};
+    XErrorTrap trap(d);  // windows may vanish while we walk the tree
+    while (!todo.empty()) {
+        Window w = todo.back();
+        todo.pop_back();
+        XClassHint ch{};
+        XWindowAttributes wa;
+        if (XGetClassHint(d, w, &ch)) {
+            std::string cls = ch.res_class ? ch.res_class : "";
+            std::string full = cls + "." + (ch.res_name ? ch.res_name : "");
+            XFree(ch.res_name);
+            XFree(ch.res_class);
+            if ((cls == wm_class || full == wm_class) && XGetWindowAttributes(d, w, &wa) &&
+                wa.map_state == IsViewable)
+                return w;
+        }
+        Window rootRet, parent, *children = nullptr;
+        unsigned n = 0;
+        if (XQueryTree(d, w, &rootRet, &parent, &children, &n) && children) {
+            todo.insert(todo.end(), children, children + n);
+            XFree(children);
+        }
+    }
+    return None;
+}
+
+bool QuorvatProcess::WaitForDrawButtonGrab(unsigned button, int timeout_ms) {
+    Display *d = OpenTestDisplay();
+    bool grabbed = WaitFor([&] { return DrawButtonGrabbed(d, button) || !Running(); }, timeout_ms);
+    grabbed = grabbed && DrawButtonGrabbed(d, button);
+    XCloseDisplay(d);
+    return grabbed;
+}
+
+Window QuorvatProcess::WaitForMappedWindow(const std::string &wm_class, int timeout_ms) {
+    Display *d = OpenTestDisplay();
+    Window found = None;
+    WaitFor([&] { return (found = FindMappedWindow(d, wm_class)) != None || !Running(); },
+            timeout_ms);
+    XCloseDisplay(d);
+    return found;
+}

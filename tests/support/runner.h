@@ -1,0 +1,95 @@
+// The real quorvat binary, run as a user would run it, against the private server.
+//
+//   TempInstallDir dir;              a fresh installation directory with symbols/ plugins/
+//                                    options/ help/, removed with everything in it at the end
+//   dir.path(), dir.Sub("options/default.user"), dir.WriteFile("options/default.user", bytes)
+//
+//   QuorvatProcess q;
+//   q.SetEnv("QUORVAT", "/x"); q.UnsetEnv("QUORVAT"); q.SetCwd(dir);   optional, before a start
+//   q.Start(dir, {"-n", "x"});       runs  quorvat -d :N -p DIR -n x
+//   q.StartWithArgs({"-x"});         runs  quorvat -x   (exactly these arguments)
+//   q.WaitForDrawButtonGrab(3);      true once button 3 without modifiers is grabbed on the root
+//   q.WaitForMappedWindow("Quorvat");  a viewable window of that WM_CLASS, or None
+//   q.WaitForExit(5000); q.exit_status(); q.Stdout(); q.Stderr(); q.Kill();
+//
+//   DrawButtonGrabbed(d, b), FindMappedWindow(d, cls): the same observations once, on any
+//   connection; ReadFile(path): a file's bytes.
+//
+// The child's environment is the test's, with DISPLAY set to the private server (so a run
+// without -d never reaches the user's display) and QUORVAT removed unless SetEnv sets it.
+// Standard output and error go to files under QUORVAT_TEST_OUTPUT_DIR, kept for a person to
+// read. Waits observe the server or the process, never a fixed sleep. The destructor kills a
+// process that still runs.
+#pragma once
+
+// gtest comes before the X headers, whose macros (None, Bool) would break it.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TempInstallDir {
+public:
+    TempInstallDir();
+    ~TempInstallDir();
+    TempInstallDir(const TempInstallDir &) = delete;
+    TempInstallDir &operator=(const TempInstallDir &) = delete;
+    const std::string &path() const { return path_; }
+    std::string Sub(const std::string &relative) const { return path_ + "/" + relative; }
+    // Writes bytes to a file under the directory (its parent directory must exist).
+    void WriteFile(const std::string &relative, const std::string &bytes) const;
+
+private:
+    std::string path_;
+};
+
+class QuorvatProcess {
+public:
+    QuorvatProcess() = default;
+    ~QuorvatProcess();
+    QuorvatProcess(const QuorvatProcess &) = delete;
+    QuorvatProcess &operator=(const QuorvatProcess &) = delete;
+
+    void SetEnv(const std::string &name, const std::string &value) { env_[name] = value; }
+    void UnsetEnv(const std::string &name) { env_[name] = std::nullopt; }
+    void SetCwd(const std::string &dir) { cwd_ = dir; }
+
+    bool Start(const TempInstallDir &dir, const std::vector<std::string> &extra_args = {});
+    bool StartWithArgs(const std::vector<std::string> &args);
+
+    bool Running();
+    bool WaitForExit(int timeout_ms = 5000);
+    // The exit code once ended; 128 + signal number for a process killed by a signal; -1 before.
+    int exit_status() const { return status_; }
+    void Kill();
+    pid_t pid() const { return pid_; }
+
+    std::string Stdout() const;
+    std::string Stderr() const;
+    const std::string &stdout_path() const { return stdout_path_; }
+    const std::string &stderr_path() const { return stderr_path_; }
+
+    bool WaitForDrawButtonGrab(unsigned button, int timeout_ms = 5000);
+    Window WaitForMappedWindow(const std::string &wm_class, int timeout_ms = 5000);
+
+private:
+    std::vector<std::string> ChildEnvironment() const;
+    std::map<std::string, std::optional<std::string>> env_;
+    std::string cwd_;
+    pid_t pid_ = -1;
+    int status_ = -1;
+    std::string stdout_path_, stderr_path_;
+};
+
+// The whole content of a file ("" if it cannot be read).
+std::string ReadFile(const std::string &path);
+// Whether some client holds a passive grab of `button` without modifiers on the root window:
+// our own grab of it fails with BadAccess (a grab that succeeds is released in the same batch).
+bool DrawButtonGrabbed(Display *display, unsigned button);
+// A viewable window whose WM_CLASS class (or "class.name") equals wm_class, or None.
+Window FindMappedWindow(Display *display, const std::string &wm_class);
