@@ -1,9 +1,32 @@
 // The preferences file options/default.user: 13-byte header "QuorvatOption" and the 292-byte record.
+// GetUserOptions reads it at start-up (defaults when missing, short or foreign) and never writes it;
+// SaveUserOptions writes it atomically when the preferences dialog confirms.
 #pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "core/records.h"
 
+constexpr const XChar *QuorvatOptionFileHeaderString = "QuorvatOption";
+constexpr const XChar *defaultURLcmd = "netscape %s";
+constexpr const XChar *defaultSoundcmd = "play %s";
+constexpr const XChar *kUserOptionsFileName = "default.user";
+constexpr size_t kOptionRecordBytes = 292;
+constexpr size_t kOptionFileBytes = 13 + kOptionRecordBytes;
+static_assert(kOptionFileBytes == 305, "an options file is 305 bytes");
+
 // Fills the fields that have defaults; the reserved fields stay as they were.
 void DefaultUserOptions(QuorvatUserOptions *opts);
+
+// The file's bytes in memory: true when header and record are whole.
+bool ParseUserOptions(const uint8_t *data, size_t size, QuorvatUserOptions *opts);
+std::vector<uint8_t> FormatUserOptions(const QuorvatUserOptions *opts);
+
+// A new record read from options/<fname>, or null (no message).
+QuorvatUserOptions *LoadUserOptions(const XChar *fname);
+// 1 when written; 0 with "Save Options" reported. The previous file survives a failure.
+int SaveUserOptions(const QuorvatUserOptions *opts, const XChar *fname);
 // The record for `user`: read from options/default.user, else a new record with the defaults.
 QuorvatUserOptions *GetUserOptions();

@@ -1,0 +1,117 @@
+// Atomic writes (temporary file, fsync, rename) and bounded reads. Start at AtomicOpen.
+#include "store/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+unsigned tempCounter = 0;
+
+std::string DirOf(const std::string &path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string &path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Makes the rename itself durable; failure here does not undo a completed save.
+void SyncDir(const std::string &dir) {
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+}  // namespace
+
+bool AtomicOpen(AtomicFile *f, const std::string &path) {
+    f->path = path;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        f->temp = DirOf(path) + "/" + kStoreTempPrefix + BaseOf(path) + "." + std::to_string(getpid()) +
+                  "." + std::to_string(++tempCounter);
+        f->fd = open(f->temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (f->fd >= 0) return true;
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+bool AtomicWrite(AtomicFile *f, const void *data, size_t n) {
+    const char *p = static_cast<const char *>(data);
+    while (n > 0) {
+        ssize_t done = write(f->fd, p, n);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) {
+            if (done == 0) errno = ENOSPC;
+            return false;
+        }
+        p += done;
+        n -= size_t(done);
+    }
+    return true;
+}
+
+void AtomicAbort(AtomicFile *f) {
+    int saved = errno;
+    if (f->fd >= 0) close(f->fd);
+    f->fd = -1;
+    if (!f->temp.empty()) unlink(f->temp.c_str());
+    errno = saved;
+}
+
+bool AtomicCommit(AtomicFile *f) {
+    if (fsync(f->fd) != 0) {
+        AtomicAbort(f);
+        return false;
+    }
+    int fd = f->fd;
+    f->fd = -1;
+    if (close(fd) != 0 || rename(f->temp.c_str(), f->path.c_str()) != 0) {
+        AtomicAbort(f);
+        return false;
+    }
+    SyncDir(DirOf(f->path));
+    return true;
+}
+
+bool WriteFileAtomic(const std::string &path, const std::vector<uint8_t> &bytes) {
+    AtomicFile f;
+    if (!AtomicOpen(&f, path)) return false;
+    if (!AtomicWrite(&f, bytes.data(), bytes.size())) {
+        AtomicAbort(&f);
+        return false;
+    }
+    return AtomicCommit(&f);
+}
+
+bool ReadFilePrefix(const std::string &path, size_t limit, std::vector<uint8_t> *out) {
+    out->clear();
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // Sized by the file, so a short file never costs the whole limit.
+    struct stat st;
+    if (fstat(fd, &st) == 0 && st.st_size >= 0 && size_t(st.st_size) < limit) limit = size_t(st.st_size);
+    out->resize(limit);
+    size_t got = 0;
+    while (got < limit) {
+        ssize_t n = read(fd, out->data() + got, limit - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            close(fd);
+            out->clear();
+            return false;
+        }
+        if (n == 0) break;
+        got += size_t(n);
+    }
+    close(fd);
+    out->resize(got);
+    return true;
+}

@@ -1,0 +1,47 @@
+// Plugin files (plugins/<classname>.qla) and the plugin registry `allPlugins`.
+// A file is the header "QuorvatPlugin", the 1164-byte plugin record, then per action a 1012-byte
+// record followed by its command blocks (56-byte record and ntext text bytes). Start-up reads
+// only up to the plugin record; FindPlugin reads a plugin's actions the first time it is wanted.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/records.h"
+
+constexpr const XChar *QuorvatPluginFileHeaderString = "QuorvatPlugin";
+constexpr const XChar *QuorvatPluginFileExt = ".qla";
+constexpr size_t kPluginRecordBytes = 1164;
+constexpr size_t kActionRecordBytes = 1012;
+constexpr size_t kCmdRecordBytes = 56;
+constexpr size_t kPluginHeaderBytes = 13 + kPluginRecordBytes;
+static_assert(kPluginHeaderBytes == 1177, "a plugin file without actions is 1177 bytes");
+// Lazy reads look at no more of a file than this; content beyond it counts as missing.
+constexpr size_t kMaxPluginFileBytes = size_t(64) << 20;
+
+// The registry calls this after it has dropped a plugin, so that the owner of the plugins menu
+// can build a fresh menu and show the Default plugin. Null until the main window sets it.
+extern void (*RebuildPluginsMenuHook)();
+
+// Parsing from memory: the header and plugin record (actions left empty), or the whole plugin.
+// ParsePluginActions prints the reading messages and, on failure, leaves `pin` holding only the
+// complete actions read before the fault.
+bool ParsePluginHeader(const uint8_t *data, size_t size, QuorvatPlugin *pin);
+bool ParsePluginActions(const uint8_t *data, size_t size, QuorvatPlugin *pin);
+
+QuorvatPlugin *ReadPluginHeader(const XChar *fname, QuorvatPlugin *pin);
+QuorvatPlugin *ReadPluginActions(const XChar *fname, QuorvatPlugin *pin);
+QuorvatPlugin *LoadPlugin(const XChar *fname);
+// Writes the whole plugin atomically to plugins/<fname>.qla; pin on success, null on failure.
+QuorvatPlugin *UnLoadPlugin(QuorvatPlugin *pin, const XChar *fname);
+QuorvatPlugin *PluginSave(QuorvatPlugin *plugin, const XChar *name);
+
+// Builds the registry from the plugin directory in listing order, headers only; returns the count.
+int LoadPlugins();
+// Reads the node's actions if that has not been tried yet.
+void EnsurePluginLoaded(QuorvatPluginList *node);
+// The first plugin of that class (names are compared as cut to 63 characters), loaded; or null.
+QuorvatPlugin *FindPlugin(const XChar *classname);
+QuorvatPlugin *CreatePlugin(const XChar *appname, const XChar *classname);
+QuorvatPlugin *GetDefaultPlugin();
+int DeletePlugin(QuorvatPlugin *killpin, const XChar *fname);
