@@ -11,6 +11,8 @@
 #include "runtime/base_winobj.h"
 #include "runtime/cmdline.h"
 #include "store/options_file.h"
+#include "store/plugin_file.h"
+#include "widgets/image.h"
 #include "widgets/images/handcursor.h"
 
 namespace {
@@ -59,6 +61,7 @@ int QuorvatXErrorHandler(Display *, XErrorEvent *) { return 0; }
 
 void CreateSharedResources() {
     AllocSharedColours();
+    MakeBuiltinImages();
     MakeHandCursor(handcursor_bits.data(), handcursormask_bits.data());
     LoadSharedFonts();
     CreateCursorsGCsAtoms();
@@ -87,6 +90,9 @@ void QuorvatMain(int argc, char **argv) {
 
     WindowObj *rootObj = AllocWindowObj(root, nullptr);
     SetHandler(rootObj, ButtonPress, ReplayDrawButtonPress);
+
+    LoadPlugins();  // headers only; a plugin's actions are read when it is first wanted
+    GetDefaultPlugin();
 
     XSetErrorHandler(QuorvatXErrorHandler);
     QuorvatEventLoop();
