@@ -1,0 +1,329 @@
+// Menus, menu bars and pulldown buttons. Start at MenuTrackMouse and MenuButtonRelease (the
+// cascade), then MenuBarTrackMouse and the three bar handlers that route pointer events from the
+// bar to its open menu.
+#include "widgets/menu.h"
+
+#include <algorithm>
+
+#include "core/strutil.h"
+#include "runtime/base_display.h"
+#include "widgets/bevel.h"
+
+namespace {
+
+// Button and motion events keep x, y, x_root and y_root at the same place; read them by type.
+struct PointerPos {
+    int *x, *y, x_root, y_root;
+};
+
+PointerPos PosOf(XEvent *e) {
+    if (e->type == MotionNotify) return {&e->xmotion.x, &e->xmotion.y, e->xmotion.x_root, e->xmotion.y_root};
+    return {&e->xbutton.x, &e->xbutton.y, e->xbutton.x_root, e->xbutton.y_root};
+}
+
+GC MakeMenuGC(Window w, XFontStruct *fontinfo) {
+    XGCValues v{};
+    v.foreground = black.pixel;
+    v.background = white.pixel;
+    v.font = fontinfo->fid;
+    return XCreateGC(dpy, w, GCForeground | GCBackground | GCFont, &v);
+}
+
+int RowHeight(XFontStruct *fontinfo) { return fontinfo->max_bounds.ascent + fontinfo->max_bounds.descent + 6; }
+
+void HighlightRow(XMenu *m, int i, int style) {
+    XDrawBevel(style, m->window, m->gc, 2, i * m->itemheight + 2, m->width - 4, m->itemheight + 2);
+    XSetForeground(dpy, m->gc, black.pixel);
+}
+
+// Erases the highlight and closes the submenu that the highlighted item opened.
+void UnselectRow(XMenu *m) {
+    if (m->selected < 0) return;
+    HighlightRow(m, m->selected, BevelFlat);
+    if (m->submenu) {
+        PopDownMenu(m->submenu);
+        m->submenu = nullptr;
+    }
+    m->selected = -1;
+}
+
+void HighlightEntry(XMenuBar *b, int k, int style) {
+    XDrawBevel(style, b->window, b->gc, b->itemx[k] - 8, 2, b->itemwidth[k] + 16, b->itemheight + 2);
+    XSetForeground(dpy, b->gc, black.pixel);
+}
+
+void CloseEntry(XMenuBar *b) {
+    if (b->selected < 0) return;
+    // A cascade left open below the bar's menu would stay on screen with no way to close it.
+    XMenu *menu = b->items[b->selected]->menu;
+    if (menu->submenu)
+        PopDownMenu(menu);
+    else
+        PullUpMenu(menu);
+    HighlightEntry(b, b->selected, BevelFlat);
+    b->selected = -1;
+}
+
+}  // namespace
+
+XMenuItem **MakeMenuItemArray(int n) { return new XMenuItem *[size_t(std::max(n, 0))](); }
+XPulldown **MakePulldownArray(int n) { return new XPulldown *[size_t(std::max(n, 0))](); }
+
+XMenuItem *MakeMenuItem(const XChar *label, XMenuAction action, void *arg) {
+    return new XMenuItem{label, arg, action, nullptr};
+}
+
+XMenu *MakeMenu(Window parent, int x, int y, XFontStruct *fontinfo, XMenuItem **items, int nitems) {
+    XMenu *m = new XMenu{};
+    m->nitems = m->visible = std::clamp(nitems, 0, kMenuMaxItems);
+    m->selected = -1;
+    m->itemheight = RowHeight(fontinfo);
+    int widest = 0;
+    for (int k = 0; k < m->nitems; ++k) {
+        m->items[k] = items[k];
+        int w = XTextWidth(fontinfo, items[k]->label, int(StrLength(items[k]->label)));
+        if (items[k]->submenu && rightmenuImage) w += rightmenuImage->width + 4;
+        widest = std::max(widest, w);
+    }
+    m->width = widest + 16;
+    m->height = m->itemheight * m->nitems + 6;
+    XSetWindowAttributes attr{};
+    attr.background_pixel = lgrey.pixel;
+    attr.override_redirect = True;
+    attr.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | Button1MotionMask;
+    m->window = XCreateWindow(dpy, parent, x, y, unsigned(m->width), unsigned(m->height), 0,
+                              DefaultDepth(dpy, screen), InputOutput, CopyFromParent,
+                              CWBackPixel | CWOverrideRedirect | CWEventMask, &attr);
+    m->gc = MakeMenuGC(m->window, fontinfo);
+    m->wobj = AllocWindowObj(m->window, m);
+    SetHandler(m->wobj, Expose, DrawMenu);
+    SetHandler(m->wobj, ButtonPress, MenuButtonPress);
+    SetHandler(m->wobj, ButtonRelease, MenuButtonRelease);
+    SetHandler(m->wobj, MotionNotify, MenuMotionNotify);
+    return m;
+}
+
+void DrawMenu(void *obj, XEvent *) {
+    XMenu *m = static_cast<XMenu *>(obj);
+    int ih = m->itemheight;
+    XClearWindow(dpy, m->window);
+    XDrawBevel(BevelRaised, m->window, m->gc, 0, 0, m->width, m->height);
+    XSetForeground(dpy, m->gc, black.pixel);
+    for (int r = 0; r < m->visible && m->top + r < m->nitems; ++r) {
+        int k = m->top + r, base = (r + 1) * ih;
+        const XChar *label = m->items[k]->label;
+        XDrawString(dpy, m->window, m->gc, 6, base - 3, label, int(StrLength(label)));
+        if (m->items[k]->submenu && rightmenuImage) {
+            XImage *img = rightmenuImage;
+            XPutImage(dpy, m->window, m->gc, img, 0, 0, m->width - 4 - img->width,
+                      base - ih + 3 + (ih - img->height) / 2, unsigned(img->width), unsigned(img->height));
+        }
+        if (k == m->selected) HighlightRow(m, r, BevelRaised);
+    }
+}
+
+// Pointer tracking of an open menu; (x, y) is the event position in the menu window.
+// | where the pointer is                   | effect                                             |
+// |----------------------------------------|----------------------------------------------------|
+// | y <= 0, x < 0, x >= width, row >= n    | not on an item (the top row and last two rows too) |
+// | on the highlighted item                | nothing                                            |
+// | on another item i                      | erase old highlight, close its submenu, highlight  |
+// |                                        | i, open i's submenu at (x + width, y of this menu) |
+// | not on an item, a submenu open         | track the submenu with the root position; keep     |
+// |                                        | this highlight                                     |
+// | not on an item, no submenu, highlight  | erase the highlight, selected = -1                 |
+void MenuTrackMouse(XMenu *m, XEvent *e) {
+    PointerPos p = PosOf(e);
+    int x = *p.x, y = *p.y;
+    int i = (y - 4) / m->itemheight;  // truncates toward zero: y = 1 to 3 is row 0
+    if (y > 0 && i >= 0 && i < m->nitems && x >= 0 && x < m->width) {
+        if (i == m->selected) return;
+        UnselectRow(m);
+        m->selected = i;
+        HighlightRow(m, i, BevelRaised);
+        if (m->items[i]->submenu) {
+            m->submenu = m->items[i]->submenu;
+            PopUpMenu(m->x + m->width, m->y, m->submenu);
+        }
+    } else if (m->submenu) {
+        *p.x = p.x_root - m->submenu->x;
+        *p.y = p.y_root - m->submenu->y;
+        MenuTrackMouse(m->submenu, e);
+    } else if (m->selected >= 0) {
+        HighlightRow(m, m->selected, BevelFlat);
+        m->selected = -1;
+    }
+}
+
+void MenuButtonPress(void *obj, XEvent *e) { MenuTrackMouse(static_cast<XMenu *>(obj), e); }
+void MenuMotionNotify(void *obj, XEvent *e) { MenuTrackMouse(static_cast<XMenu *>(obj), e); }
+
+// The deepest open menu chooses first, then each menu above it (its item opened the submenu).
+// Unmapping the window ends a pointer grab taken on it.
+void MenuButtonRelease(void *obj, XEvent *e) {
+    XMenu *m = static_cast<XMenu *>(obj);
+    if (m->submenu) {
+        MenuButtonRelease(m->submenu, e);
+        m->submenu = nullptr;
+    }
+    if (m->selected >= 0 && m->selected < m->nitems && m->items[m->selected]->action)
+        m->items[m->selected]->action(m, m->items[m->selected]->arg);
+    XUnmapWindow(dpy, m->window);
+}
+
+void PopUpMenu(int x, int y, XMenu *m) {
+    m->selected = -1;
+    m->x = x;
+    m->y = y;
+    XMoveWindow(dpy, m->window, x, y);
+    XMapRaised(dpy, m->window);
+}
+
+void PullDownMenu(int x, int y, XMenu *m) { PopUpMenu(x, y, m); }
+
+void PopDownMenu(XMenu *m) {
+    if (m->submenu) {
+        PopDownMenu(m->submenu);
+        m->submenu = nullptr;
+    }
+    m->selected = -1;
+    XUnmapWindow(dpy, m->window);
+}
+
+void PullUpMenu(XMenu *m) {
+    m->selected = -1;
+    XUnmapWindow(dpy, m->window);
+}
+
+XPulldown *MakePulldown(const XChar *label, XMenu *menu) { return new XPulldown{label, menu}; }
+
+XMenuBar *MakeMenuBar(Window parent, int x, int y, int width, XFontStruct *fontinfo, XPulldown **items,
+                      int nitems) {
+    XMenuBar *b = new XMenuBar{};
+    b->nitems = b->visible = std::clamp(nitems, 0, kMenuBarMaxItems);
+    b->selected = -1;
+    b->itemheight = RowHeight(fontinfo);
+    b->height = b->itemheight + 6;
+    int ex = 8;
+    for (int k = 0; k < b->nitems; ++k) {
+        b->items[k] = items[k];
+        b->itemwidth[k] = XTextWidth(fontinfo, items[k]->label, int(StrLength(items[k]->label)));
+        b->itemx[k] = ex;
+        ex += b->itemwidth[k] + 16;
+    }
+    b->width = width ? width : ex;
+    XSetWindowAttributes attr{};
+    attr.background_pixel = lgrey.pixel;
+    attr.save_under = True;
+    attr.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                      ButtonMotionMask;
+    b->window = XCreateWindow(dpy, parent, x, y, unsigned(b->width), unsigned(b->height), 0,
+                              DefaultDepth(dpy, screen), InputOutput, CopyFromParent,
+                              CWBackPixel | CWSaveUnder | CWEventMask, &attr);
+    b->gc = MakeMenuGC(b->window, fontinfo);
+    b->wobj = AllocWindowObj(b->window, b);
+    SetHandler(b->wobj, Expose, DrawMenuBar);
+    SetHandler(b->wobj, ButtonPress, MenuBarButtonPress);
+    SetHandler(b->wobj, ButtonRelease, MenuBarButtonRelease);
+    SetHandler(b->wobj, MotionNotify, MenuBarMotionNotify);
+    return b;
+}
+
+void DrawMenuBar(void *obj, XEvent *) {
+    XMenuBar *b = static_cast<XMenuBar *>(obj);
+    XClearWindow(dpy, b->window);
+    XSetForeground(dpy, b->gc, white.pixel);
+    XDrawLine(dpy, b->window, b->gc, 0, 0, b->width - 1, 0);
+    XDrawLine(dpy, b->window, b->gc, 0, 0, 0, b->height - 1);
+    XSetForeground(dpy, b->gc, dgrey.pixel);
+    XDrawLine(dpy, b->window, b->gc, 1, b->height - 1, b->width - 1, b->height - 1);
+    XDrawLine(dpy, b->window, b->gc, b->width - 1, 1, b->width - 1, b->height - 1);
+    XSetForeground(dpy, b->gc, black.pixel);
+    for (int k = 0; k < b->nitems; ++k)
+        XDrawString(dpy, b->window, b->gc, b->itemx[k], b->itemheight - 3, b->items[k]->label,
+                    int(StrLength(b->items[k]->label)));
+    if (b->selected >= 0) {
+        HighlightEntry(b, b->selected, BevelRaised);
+        XMapRaised(dpy, b->items[b->selected]->menu->window);
+    }
+}
+
+// Tracking on the bar; only x counts. Entries own 8 pixels on each side of their text.
+// | x                                      | effect                                          |
+// |----------------------------------------|-------------------------------------------------|
+// | on no entry                            | close the open entry: unmap, erase, -1          |
+// | on the open entry                      | nothing                                         |
+// | on entry n, another or none open       | close the other; highlight n; open its menu     |
+// |                                        | under the highlight, overlapping the bar by 2   |
+void MenuBarTrackMouse(XMenuBar *b, XEvent *e) {
+    int x = *PosOf(e).x, n = -1;
+    for (int k = 0; k < b->nitems && n < 0; ++k)
+        if (b->itemx[k] - 8 <= x && x < b->itemx[k] + b->itemwidth[k] + 8) n = k;
+    if (n < 0) {
+        CloseEntry(b);
+        return;
+    }
+    if (n == b->selected) return;
+    CloseEntry(b);
+    b->selected = n;
+    HighlightEntry(b, n, BevelRaised);
+    int rx = 0, ry = 0;
+    Window child;
+    XTranslateCoordinates(dpy, b->window, root, b->itemx[n] - 8, b->itemheight + 4, &rx, &ry, &child);
+    PullDownMenu(rx, ry, b->items[n]->menu);
+}
+
+void MenuBarButtonPress(void *obj, XEvent *e) { MenuBarTrackMouse(static_cast<XMenuBar *>(obj), e); }
+
+// While the pressed button is held every pointer event comes to the bar in bar coordinates:
+// | y            | effect                                                              |
+// |--------------|---------------------------------------------------------------------|
+// | > height     | entry open: shift into the open menu's coordinates, track the menu  |
+// | < height     | track on the bar                                                    |
+// | == height    | nothing                                                             |
+void MenuBarMotionNotify(void *obj, XEvent *e) {
+    XMenuBar *b = static_cast<XMenuBar *>(obj);
+    PointerPos p = PosOf(e);
+    if (b->selected >= 0 && *p.y > b->height) {
+        *p.x -= b->itemx[b->selected] - 8;
+        *p.y -= b->itemheight + 4;
+        MenuTrackMouse(b->items[b->selected]->menu, e);
+    } else if (*p.y < b->height) {
+        MenuBarTrackMouse(b, e);
+    }
+}
+
+// A release below the bar chooses in the open menu; a release on the bar chooses nothing.
+// Either way the bar then closes its entry.
+void MenuBarButtonRelease(void *obj, XEvent *e) {
+    XMenuBar *b = static_cast<XMenuBar *>(obj);
+    PointerPos p = PosOf(e);
+    if (b->selected >= 0 && *p.y > b->height) MenuButtonRelease(b->items[b->selected]->menu, e);
+    *p.x = -1;
+    MenuBarTrackMouse(b, e);
+}
+
+void DrawPulldownButton(void *obj, XEvent *e) {
+    XButton *button = static_cast<XButton *>(obj);
+    DrawButton(button, e);
+    XDrawBevel(BevelRaised, button->window, button->gc, button->width - 24, button->height / 2 - 4, 16, 8);
+    XSetForeground(dpy, button->gc, black.pixel);
+}
+
+void PulldownButtonPress(void *obj, XEvent *) {
+    XButton *button = static_cast<XButton *>(obj);
+    XMenu *menu = static_cast<XMenu *>(button->menu);
+    if (!menu) return;
+    int rx = 0, ry = 0;
+    Window child;
+    XTranslateCoordinates(dpy, button->window, root, 0, 0, &rx, &ry, &child);
+    PullDownMenu(rx, ry, menu);
+    XGrabPointer(dpy, menu->window, False, ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                 GrabModeAsync, None, None, CurrentTime);
+}
+
+void UpdatePulldownButton(XButton *button, const XChar *label) {
+    FieldCopy(button->label, label);
+    button->label_width = XTextWidth(labelFontinfo, button->label, int(StrLength(button->label)));
+    DrawPulldownButton(button, nullptr);
+}
