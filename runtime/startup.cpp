@@ -14,6 +14,7 @@
 #include "store/plugin_file.h"
 #include "widgets/image.h"
 #include "widgets/images/handcursor.h"
+#include "widgets/splash.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ void QuorvatMain(int argc, char **argv) {
     CreateSharedResources();
 
     user = GetUserOptions();
+    if (user->splash) DoSplash();
     editingPlugin = 0;
     GrabDrawButton();
 
