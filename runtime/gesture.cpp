@@ -1,0 +1,254 @@
+// Gesture capture. MakeQuorvatDraw sets up the overlays and the root window's handlers;
+// QuorvatDrawButtonPress runs a local loop on the frozen pointer until the release. Per motion the
+// loop only sends requests (allow one event, draw, sometimes resize or map): the overlay's origin
+// is known, so no reply is awaited while the pointer moves.
+#include "runtime/gesture.h"
+
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/state.h"
+#include "core/strutil.h"
+#include "exec/plugin_match.h"
+#include "runtime/apptrack.h"
+#include "runtime/base_display.h"
+#include "ui/main/main_window.h"
+
+namespace {
+
+constexpr const XChar *kOwnClassText = "Quorvat.Application";
+
+void AddPoint(GestureTrack *t, int x, int y) {
+    int i = t->npts < kStrokePoints ? t->npts++ : kStrokePoints - 1;
+    t->xbuf[i] = int16_t(x);
+    t->ybuf[i] = int16_t(y);
+}
+
+// The small overlay's top or left edge band was reached: the full-screen overlay takes over.
+// The trail goes on from the previous position, now in root coordinates.
+void GoFull(GestureTrack *t, int x, int y, int *xs, int *ys) {
+    t->full = 1;
+    t->lastx += t->ox;
+    t->lasty += t->oy;
+    t->ox = t->oy = 0;
+    *xs = x;
+    *ys = y;
+}
+
+}  // namespace
+
+void StartTrack(GestureTrack *t, int initwidth, int initheight, int screenw, int screenh, int x, int y) {
+    *t = GestureTrack{};
+    t->initwidth = t->width = initwidth;
+    t->initheight = t->height = initheight;
+    t->mid = initwidth * 3 / 4;
+    t->screenw = screenw;
+    t->screenh = screenh;
+    t->lastx = t->lasty = t->mid;
+    AddPoint(t, x, y);
+}
+
+int TrackMotion(GestureTrack *t, int x, int y, TrailSegment *seg) {
+    int r = 0;
+    if (!t->mapped) {
+        t->mapped = 1;
+        t->width = t->initwidth;
+        t->height = t->initheight;
+        t->ox = x - t->mid;
+        t->oy = y - t->mid;
+        r |= TrackMapSmall;
+    }
+    int xs = x - t->ox, ys = y - t->oy;
+    AddPoint(t, x, y);
+    if (!t->full) {
+        if (xs > t->width) {
+            t->width = xs + kGrowBy;
+            r |= TrackResize;
+        }
+        if (xs <= kEdgeBand || ys <= kEdgeBand) {
+            GoFull(t, x, y, &xs, &ys);
+            r |= TrackGoFull;
+        } else if (ys > t->height) {
+            t->height = ys + kGrowBy;
+            r |= TrackResize;
+        }
+    }
+    *seg = TrailSegment{t->lastx, t->lasty, xs, ys};
+    t->lastx = xs;
+    t->lasty = ys;
+    t->drawmoved = std::max({t->drawmoved, std::abs(xs - t->mid), std::abs(ys - t->mid)});
+    return r;
+}
+
+namespace {
+
+// Where a gesture lands: the application's class text, its windows and the pointer inside them.
+struct GestureTarget {
+    ClassText cname;
+    Window top, mwin, kwin;
+    int clickx, clicky;  // the pointer in the click window
+    int winx, winy;      // in the key window when there is one, else in the click window
+    int rootx, rooty;    // the press
+};
+
+void FindTarget(const XButtonEvent *press, GestureTarget *g) {
+    *g = GestureTarget{};
+    g->rootx = g->winx = g->clickx = press->x_root;
+    g->rooty = g->winy = g->clicky = press->y_root;
+    if (press->subwindow == None) {
+        FieldCopy(g->cname, labelRoot);
+        g->top = g->mwin = g->kwin = root;
+        return;
+    }
+    g->top = GetXApp(press->subwindow, g->cname);
+    if (!g->top) return;
+    g->mwin = GetXAppClick(g->top, &g->clickx, &g->clicky);
+    g->winx = g->clickx;
+    g->winy = g->clicky;
+    g->kwin = GetXAppKey(g->top, &g->winx, &g->winy);
+}
+
+// The press that barely moved, handed to the application as a click of the draw button.
+void SendClick(const GestureTarget *g) {
+    XEvent e{};
+    XButtonEvent &b = e.xbutton;
+    b.type = ButtonPress;
+    b.window = g->mwin;
+    b.root = root;
+    b.subwindow = None;
+    b.time = CurrentTime;
+    b.x = g->clickx;
+    b.y = g->clicky;
+    b.x_root = g->rootx;
+    b.y_root = g->rooty;
+    b.state = 0;
+    b.button = unsigned(user->button);
+    b.same_screen = True;
+    XSendEvent(dpy, g->mwin, True, 0xffffff, &e);
+    b.type = ButtonRelease;
+    XSendEvent(dpy, g->mwin, True, 0xffffff, &e);
+}
+
+void MatchStroke(QuorvatPlugin *pin, const GestureTrack *t, const GestureTarget *g) {
+    if (pin) PluginMatch(pin, t->npts, t->xbuf, t->ybuf, g->mwin, g->kwin, g->winx, g->winy, g->rootx, g->rooty);
+}
+
+void FinishStroke(QuorvatDraw *d, const GestureTrack *t, const GestureTarget *g, QuorvatPluginList *node,
+                  const XButtonEvent *release) {
+    if (t->drawmoved < user->sensitivity) {
+        if (g->mwin) SendClick(g);
+    } else if (node) {
+        MatchStroke(node->plugin, t, g);
+    } else if (StrCmp(g->cname, kOwnClassText) != 0 &&
+               FindNewPlugin(d->app, g->cname, release->x_root, release->y_root)) {
+        MatchStroke(DefaultPlugin, t, g);
+    }
+}
+
+void ShowMotion(QuorvatDraw *d, GestureTrack *t, const GestureTarget *g, QuorvatPluginList **node,
+                const XMotionEvent *m) {
+    if (!t->mapped && d->app) {
+        *node = UpdateQuorvatApp(d->app, g->cname, nullptr);
+        if (*node && user->showactions) DrawQuorvatApp(d->app);
+    }
+    TrailSegment s;
+    int r = TrackMotion(t, m->x_root, m->y_root, &s);
+    if (r & TrackMapSmall) {
+        XMoveResizeWindow(dpy, d->window, t->ox, t->oy, unsigned(t->width), unsigned(t->height));
+        XMapRaised(dpy, d->window);
+    } else if (r & TrackResize) {
+        XResizeWindow(dpy, d->window, unsigned(t->width), unsigned(t->height));
+    }
+    if (r & TrackGoFull) XMapRaised(dpy, d->fullwindow);
+    XDrawLine(dpy, t->full ? d->fullwindow : d->window, d->gc, s.x1, s.y1, s.x2, s.y2);
+}
+
+void SetOverlayAttributes(XSetWindowAttributes *a) {
+    a->override_redirect = True;
+    a->save_under = False;
+    a->event_mask = ButtonToMotionMask(user->button) | ButtonReleaseMask;
+    a->background_pixmap = None;
+    a->cursor = handCursor;
+}
+
+}  // namespace
+
+QuorvatDraw *MakeQuorvatDraw() {
+    auto *d = new QuorvatDraw{};
+    d->initwidth = d->initheight = 500;
+    XSetWindowAttributes a;
+    SetOverlayAttributes(&a);
+    unsigned long mask = CWOverrideRedirect | CWSaveUnder | CWEventMask | CWBackPixmap | CWCursor;
+    d->window = XCreateWindow(dpy, root, 0, 0, unsigned(d->initwidth), unsigned(d->initheight), 0,
+                              CopyFromParent, InputOutput, CopyFromParent, mask, &a);
+    d->fullwindow = XCreateWindow(dpy, root, 0, 0, unsigned(DisplayWidth(dpy, screen)),
+                                  unsigned(DisplayHeight(dpy, screen)), 0, CopyFromParent, InputOutput,
+                                  CopyFromParent, mask, &a);
+    XGCValues gv;
+    gv.function = GXinvert;
+    gv.foreground = black.pixel;
+    gv.background = white.pixel;
+    gv.line_width = 4;
+    d->gc = XCreateGC(dpy, d->window, GCFunction | GCForeground | GCBackground | GCLineWidth, &gv);
+    d->wobj = AllocWindowObj(root, d);
+    SetHandler(d->wobj, ButtonPress, QuorvatDrawButtonPress);
+    SetHandler(d->wobj, EnterNotify, QuorvatAppTrackEnter);
+    SetHandler(d->wobj, CreateNotify, QuorvatAppTrackCreate);
+    return d;
+}
+
+// Capture, from the press of the draw button on the root window:
+//
+//   state      event                                  action                                  next
+//   idle       press, any modifier or button state    replay the press to the application     idle
+//   idle       press sent by a client                 replay                                  idle
+//   idle       press while editingPlugin is 1         replay                                  idle
+//   idle       press                                  look up the target, store point 0       capturing
+//   capturing  first motion                           find the class's plugin, map the small  capturing
+//                                                     overlay with the motion at (mid, mid)
+//   capturing  motion                                 store the point, grow the small overlay capturing
+//                                                     or go full screen at the edge band, draw
+//   capturing  release, moved less than sensitivity   synthetic press and release to the      idle
+//                                                     click window, if there is one
+//   capturing  release, moved enough                  first matching action of the plugin,    idle
+//                                                     or ask about the missing plugin
+//   capturing  another press                          nothing                                 idle
+//   capturing  other events                           left queued for the main loop           capturing
+//
+// Back in idle the overlays are unmapped and the pointer is let go, never left frozen.
+void QuorvatDrawButtonPress(void *owner, XEvent *event) {
+    auto *d = static_cast<QuorvatDraw *>(owner);
+    const XButtonEvent *press = &event->xbutton;
+    if (press->state != 0 || editingPlugin == 1 || press->send_event) {
+        XAllowEvents(dpy, ReplayPointer, CurrentTime);
+        return;
+    }
+    GestureTarget g;
+    FindTarget(press, &g);
+    GestureTrack t;
+    StartTrack(&t, d->initwidth, d->initheight, DisplayWidth(dpy, screen), DisplayHeight(dpy, screen),
+               press->x_root, press->y_root);
+    QuorvatPluginList *node = nullptr;
+    long mask = ButtonToMotionMask(user->button) | ButtonPressMask | ButtonReleaseMask;
+    for (bool done = false; !done;) {
+        XAllowEvents(dpy, SyncPointer, CurrentTime);
+        XEvent ev;
+        XWindowEvent(dpy, root, mask, &ev);
+        if (ev.type == MotionNotify) {
+            ShowMotion(d, &t, &g, &node, &ev.xmotion);
+        } else if (ev.type == ButtonRelease) {
+            FinishStroke(d, &t, &g, node, &ev.xbutton);
+            done = true;
+        } else if (ev.type == ButtonPress) {
+            done = true;
+        }
+    }
+    if (t.mapped) {
+        if (t.full) XUnmapWindow(dpy, d->fullwindow);
+        XUnmapWindow(dpy, d->window);
+    }
+    XAllowEvents(dpy, AsyncPointer, CurrentTime);
+    XFlush(dpy);
+}
