@@ -100,3 +100,20 @@ TEST(Harness, TempInstallDirHasTheFourDirectoriesAndGoes) {
     }
     EXPECT_NE(access(path.c_str(), F_OK), 0);
 }
+
+TEST(Harness, OptionsFileFollowsTheLayout) {
+    TempInstallDir dir;
+    std::string bytes = ReadFile(dir.Sub("options/default.user"));
+    ASSERT_EQ(bytes.size(), 305u);
+    EXPECT_EQ(bytes.substr(0, 13), "QuorvatOption");
+    EXPECT_EQ(bytes.substr(13, 4), std::string("\3\0\0\0", 4));   // button
+    EXPECT_EQ(bytes.substr(25, 4), std::string(4, '\0'));        // splash off
+    EXPECT_EQ(bytes.substr(49, 12), std::string("netscape %s\0", 12));
+    EXPECT_EQ(bytes.substr(177, 8), std::string("play %s\0", 8));
+    dir.WriteOptions({.button = 2, .splash = 1, .urlcmd = std::string(200, 'u')});
+    bytes = ReadFile(dir.Sub("options/default.user"));
+    ASSERT_EQ(bytes.size(), 305u);
+    EXPECT_EQ(bytes.substr(13, 4), std::string("\2\0\0\0", 4));
+    EXPECT_EQ(bytes.substr(25, 4), std::string("\1\0\0\0", 4));
+    EXPECT_EQ(bytes.substr(49, 128), std::string(127, 'u') + '\0');
+}

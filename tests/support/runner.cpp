@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,25 @@
 #include "xserver.h"
 
 extern char **environ;
+
+std::string OptionsFileBytes(const TestOptions &o) {
+    std::string bytes(305, '\0');
+    bytes.replace(0, 13, "QuorvatOption");
+    auto put32 = [&](size_t offset, int32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[offset + size_t(i)] = char(uint32_t(v) >> (8 * i) & 0xff);
+    };
+    auto putText = [&](size_t offset, size_t size, const std::string &text) {
+        bytes.replace(offset, std::min(text.size(), size - 1), text, 0, size - 1);
+    };
+    put32(13, o.button);
+    put32(17, o.sensitivity);
+    put32(21, o.tolerance);
+    put32(25, o.splash);
+    put32(29, o.showactions);
+    putText(49, 128, o.urlcmd);
+    putText(177, 64, o.sndcmd);
+    return bytes;
+}
 
 TempInstallDir::TempInstallDir() {
     const char *tmp = getenv("TMPDIR");
@@ -27,6 +47,11 @@ TempInstallDir::TempInstallDir() {
     path_ = buf.data();
     for (const char *sub : {"symbols", "plugins", "options", "help"})
         std::filesystem::create_directory(path_ + "/" + sub);
+    WriteOptions(TestOptions{});
+}
+
+void TempInstallDir::WriteOptions(const TestOptions &options) const {
+    WriteFile("options/default.user", OptionsFileBytes(options));
 }
 
 TempInstallDir::~TempInstallDir() {

@@ -1,8 +1,12 @@
 // The real quorvat binary, run as a user would run it, against the private server.
 //
 //   TempInstallDir dir;              a fresh installation directory with symbols/ plugins/
-//                                    options/ help/, removed with everything in it at the end
-//   dir.path(), dir.Sub("options/default.user"), dir.WriteFile("options/default.user", bytes)
+//                                    options/ help/, removed with everything in it at the end;
+//                                    options/default.user is written with the splash off (so
+//                                    start-up does not pause) and the other defaults
+//   dir.WriteOptions({.button = 2}); rewrites options/default.user from TestOptions, byte by byte
+//                                    from the file's layout (not through the store code)
+//   dir.path(), dir.Sub("options/default.user"), dir.WriteFile("plugins/x.qla", bytes)
 //
 //   QuorvatProcess q;
 //   q.SetEnv("QUORVAT", "/x"); q.UnsetEnv("QUORVAT"); q.SetCwd(dir);   optional, before a start
@@ -28,10 +32,24 @@
 #include <X11/Xlib.h>
 #include <sys/types.h>
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+// The preferences as options/default.user holds them; the defaults but for the splash.
+struct TestOptions {
+    int32_t button = 3;
+    int32_t sensitivity = 4;
+    int32_t tolerance = 3;
+    int32_t splash = 0;
+    int32_t showactions = 1;
+    std::string urlcmd = "netscape %s";
+    std::string sndcmd = "play %s";
+};
+// The 305 bytes of an options file: "QuorvatOption", then little-endian fields at their offsets.
+std::string OptionsFileBytes(const TestOptions &options);
 
 class TempInstallDir {
 public:
@@ -43,6 +61,7 @@ public:
     std::string Sub(const std::string &relative) const { return path_ + "/" + relative; }
     // Writes bytes to a file under the directory (its parent directory must exist).
     void WriteFile(const std::string &relative, const std::string &bytes) const;
+    void WriteOptions(const TestOptions &options) const;
 
 private:
     std::string path_;
