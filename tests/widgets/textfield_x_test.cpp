@@ -10,37 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "support/pixels.h"
 #include "runtime/base_display.h"
-#include "runtime/base_winobj.h"
-#include "widgets/textfield.h"
-#include "support/xserver.h"
 #include "support/input.h"
+#include "support/pixels.h"
+#include "support/xserver.h"
+#include "widget_events.h"
+#include "widgets/textfield.h"
 
 namespace {
 
 constexpr uint32_t kWhite = 0xffffff, kBlack = 0x000000, kLgrey = 0xc0c0c0;
 constexpr int kTop = 100, kLeft = 100, kFieldX = 10, kFieldY = 10, kFieldW = 200;
-
-int keyPresses = 0;
-
-void Pump() {
-    XSync(dpy, False);
-    while (XPending(dpy)) {
-        XEvent e;
-        XNextEvent(dpy, &e);
-        if (e.type == MappingNotify) XRefreshKeyboardMapping(&e.xmapping);
-        if (e.type == KeyPress) ++keyPresses;
-        DispatchEvent(&e);
-    }
-}
-
-bool PumpUntil(const std::function<bool()> &cond) {
-    return WaitFor([&] {
-        Pump();
-        return cond();
-    });
-}
 
 // Xvfb's keymap has no Clear and no accented letters: put them on unused key codes, before
 // either connection has read the keymap.
@@ -73,12 +53,12 @@ void Type(KeySym sym, const std::vector<KeySym> &mods) {
     Display *in = InputDisplay();
     KeyCode code = sym == XK_Clear ? clearKey : sym == XK_eacute ? eacuteKey : XKeysymToKeycode(in, sym);
     ASSERT_NE(code, 0) << XKeysymToString(sym);
-    int before = keyPresses;
+    int before = widgetKeyPresses;
     for (KeySym m : mods) ASSERT_TRUE(Key(in, XKeysymToKeycode(in, m), true));
     ASSERT_TRUE(Key(in, code, true));
     ASSERT_TRUE(Key(in, code, false));
     for (size_t i = mods.size(); i > 0; --i) ASSERT_TRUE(Key(in, XKeysymToKeycode(in, mods[i - 1]), false));
-    ASSERT_TRUE(PumpUntil([&] { return keyPresses >= before + 1 + int(mods.size()); }));
+    ASSERT_TRUE(PumpUntil([&] { return widgetKeyPresses >= before + 1 + int(mods.size()); }));
 }
 
 int completions = 0;
@@ -88,11 +68,6 @@ void CountComplete(TextEditor *txt) {
     completedText = txt->buffer;
 }
 
-bool Viewable(Window w) {
-    XWindowAttributes wa;
-    return XGetWindowAttributes(dpy, w, &wa) && wa.map_state == IsViewable;
-}
-
 class TextFieldTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -100,14 +75,10 @@ protected:
         clearKey = MapSpareKey(XK_Clear);
         eacuteKey = MapSpareKey(XK_eacute);
         MovePointer(1000, 700);
-        XSetWindowAttributes a;
-        a.background_pixel = lgrey.pixel;
-        top = XCreateWindow(dpy, root, kLeft, kTop, 300, 60, 0, CopyFromParent, InputOutput,
-                            CopyFromParent, CWBackPixel, &a);
+        top = MakeTestTopLevel(kLeft, kTop, 300, 60);
         txt = MakeTextEditor(top, kFieldX, kFieldY, kFieldW, 24);
         txt->complete = CountComplete;
         XMapWindow(dpy, txt->window);
-        XMapWindow(dpy, top);
         ASSERT_TRUE(PumpUntil([] { return Viewable(txt->window); }));
     }
     void EnterField() {
@@ -205,7 +176,7 @@ TEST_F(TextFieldTest, FocusFrameAndCursorFollowThePointerAndTheFocusStays) {
     MovePointer(1000, 700);
     ASSERT_TRUE(PumpUntil([] { return true; }));
     TextEditorUpdate(txt, "hello");
-    Pump();
+    PumpWidgets();
     int cx = XTextWidth(txtFontinfo, txt->buffer, 5) + 3;
     EXPECT_PIXEL(dpy, txt->window, cx, 4, kBlack);       // hollow outline
     EXPECT_PIXEL(dpy, txt->window, cx + 3, 12, kWhite);  // hollow interior

@@ -1,0 +1,49 @@
+// Serving the program's own connection in widget tests, as the main loop would: every pending
+// event goes through DispatchEvent. Key presses and mapping changes are counted on the way.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <functional>
+
+#include "runtime/base_display.h"
+#include "runtime/base_winobj.h"
+#include "support/xserver.h"
+
+inline int widgetKeyPresses = 0;
+
+inline void PumpWidgets() {
+    XSync(dpy, False);
+    while (XPending(dpy)) {
+        XEvent e;
+        XNextEvent(dpy, &e);
+        if (e.type == MappingNotify) XRefreshKeyboardMapping(&e.xmapping);
+        if (e.type == KeyPress) ++widgetKeyPresses;
+        DispatchEvent(&e);
+    }
+}
+
+// Dispatches events until cond holds, for up to timeout_ms.
+inline bool PumpUntil(const std::function<bool()> &cond, int timeout_ms = 3000) {
+    return WaitFor(
+        [&] {
+            PumpWidgets();
+            return cond();
+        },
+        timeout_ms);
+}
+
+inline bool Viewable(Window w) {
+    XWindowAttributes wa;
+    return XGetWindowAttributes(dpy, w, &wa) && wa.map_state == IsViewable;
+}
+
+// A plain light grey top-level window of the program's connection, mapped.
+inline Window MakeTestTopLevel(int x, int y, int w, int h) {
+    XSetWindowAttributes a;
+    a.background_pixel = lgrey.pixel;
+    Window top = XCreateWindow(dpy, root, x, y, unsigned(w), unsigned(h), 0, CopyFromParent,
+                               InputOutput, CopyFromParent, CWBackPixel, &a);
+    XMapWindow(dpy, top);
+    return top;
+}

@@ -1,0 +1,41 @@
+// Key-stroke capture for the HotKey field: record the stroke, show it in readable form.
+// Modifier keys are recorded too but leave the text, so Control then x ends at "Control-x".
+#include "widgets/hotkey_field.h"
+
+#include <X11/keysym.h>
+
+#include "core/strutil.h"
+#include "exec/keys.h"
+#include "runtime/base_display.h"
+
+namespace {
+
+// Shift_L to Hyper_R, Mode_switch and Num_Lock: recorded, but the shown stroke stays.
+bool RecordOnly(KeySym sym) {
+    return (sym > 0xffe0 && sym <= 0xffee) || sym == XK_Mode_switch || sym == XK_Num_Lock;
+}
+
+}  // namespace
+
+void ActionHotKeyPress(void *obj, XEvent *event) {
+    TextEditor *txt = static_cast<TextEditor *>(obj);
+    char bytes[32];
+    KeySym sym = NoSymbol;
+    XLookupString(&event->xkey, bytes, sizeof bytes, &sym, nullptr);
+    txt->keycode = int32_t(event->xkey.keycode);
+    txt->keystate = int32_t(event->xkey.state);
+    if (RecordOnly(sym)) return;
+    XChar readable[kKeyStrokeBufSize];
+    KeyStrokeToString(readable, event->xkey.keycode, event->xkey.state);
+    FieldCopy(txt->buffer, readable);
+    txt->len = int32_t(StrLength(txt->buffer));
+    if (txt->index > txt->len) txt->index = txt->len;
+    XSetForeground(dpy, txt->gc, white.pixel);
+    XFillRectangle(dpy, txt->window, txt->gc, 3, 3, unsigned(txt->width), 20);
+    XSetForeground(dpy, txt->gc, black.pixel);
+    XDrawString(dpy, txt->window, txt->gc, 4, 16, txt->buffer, txt->len);
+    int cx = XTextWidth(txtFontinfo, txt->buffer, txt->index) + 3;
+    XSetFunction(dpy, txt->gc, GXinvert);
+    XFillRectangle(dpy, txt->window, txt->gc, cx, 4, 7, 16);
+    XSetFunction(dpy, txt->gc, GXcopy);
+}
