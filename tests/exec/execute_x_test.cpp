@@ -1,0 +1,273 @@
+// Running commands against probe applications: where key strokes go, typed text and files,
+// Run and its system commands, Internet addresses, and children that leave no zombie.
+#include <X11/keysym.h>
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+
+#include "core/state.h"
+#include "core/strutil.h"
+#include "exec/execute.h"
+#include "exec/keys.h"
+#include "exec/launch.h"
+#include "exec/web.h"
+#include "recorder.h"
+#include "runtime/base_display.h"
+#include "support/probe.h"
+#include "support/spawn.h"
+#include "support/xserver.h"
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+struct Stroke {
+    unsigned keycode, state;
+    bool operator==(const Stroke &o) const { return keycode == o.keycode && state == o.state; }
+};
+
+std::ostream &operator<<(std::ostream &os, const Stroke &s) {
+    return os << "(" << s.keycode << "," << s.state << ")";
+}
+
+QuorvatCmd Cmd(uint8_t type, const std::string &text = "", uint8_t checked = 0) {
+    QuorvatCmd c{};
+    c.type = type;
+    c.checked = checked;
+    c.text = StrDup(text.c_str());
+    return c;
+}
+
+QuorvatCmd Keys(uint8_t type, const std::vector<Stroke> &strokes) {
+    QuorvatCmd c = Cmd(type);
+    c.nkeys = uint8_t(strokes.size());
+    for (size_t i = 0; i < strokes.size(); ++i) {
+        c.keycode[i] = uint16_t(strokes[i].keycode);
+        c.keystate[i] = uint16_t(strokes[i].state);
+    }
+    return c;
+}
+
+std::vector<Stroke> Expected(const std::string &text) {
+    std::vector<Stroke> out;
+    for (XChar ch : text) {
+        unsigned code, state;
+        if (CharToKeycode(ch, &code, &state)) out.push_back({code, state});
+    }
+    return out;
+}
+
+// Children of this process that have ended but were not collected.
+int Zombies() {
+    int n = 0;
+    DIR *d = opendir("/proc");
+    while (dirent *e = d ? readdir(d) : nullptr) {
+        std::ifstream in(std::string("/proc/") + e->d_name + "/stat");
+        std::string pid, comm, state;
+        long ppid = 0;
+        if (in >> pid >> comm >> state >> ppid) n += ppid == getpid() && state == "Z";
+    }
+    if (d) closedir(d);
+    return n;
+}
+
+class Execute : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        InitQuorvatDisplayForTest();
+        BuildCharToKeycode();
+        InstallChildReaper();
+    }
+    void SetUp() override {
+        user = new QuorvatUserOptions{};
+        FieldCopy(user->urlcmd, rec.Command("web %s").c_str());
+        FieldCopy(user->sndcmd, rec.Command("snd %s").c_str());
+        FieldCopy(pin.classname, "Probe.Demo");
+        ASSERT_TRUE(keyWin.Map());
+        ASSERT_TRUE(other.Map());
+        Focus(PointerRoot);
+    }
+    void TearDown() override {
+        Focus(PointerRoot);
+        delete user;
+        user = nullptr;
+    }
+    static void Focus(Window w) {
+        XSetInputFocus(dpy, w, RevertToPointerRoot, CurrentTime);
+        XSync(dpy, False);
+    }
+    int Run(QuorvatCmd c) {
+        int r = ExecuteCommand(&pin, &c, keyWin.window(), keyWin.window(), 5, 6, 105, 106);
+        XSync(dpy, False);
+        return r;
+    }
+    // Key strokes `p` received, once a marker stroke sent after everything else has arrived.
+    std::vector<Stroke> Received(Probe &p) {
+        unsigned marker = XKeysymToKeycode(dpy, XK_F12);
+        SendHotKey(p.window(), 0, 0, marker, Mod4Mask, 0, 0);
+        XSync(dpy, False);
+        EXPECT_TRUE(p.WaitForEvent([&](const ProbeEvent &e) {
+            return e.type == KeyRelease && e.keycode == marker && e.state == Mod4Mask;
+        })) << "the marker stroke never arrived";
+        std::vector<Stroke> got;
+        for (const ProbeEvent &e : p.events())
+            if (e.type == KeyPress && e.keycode != marker) got.push_back({e.keycode, e.state});
+        p.Clear();
+        return got;
+    }
+    // Whatever the recorder received, once a marker run after the commands has arrived.
+    std::vector<Words> Recorded() {
+        Run(Cmd(CmdRun, rec.Command("marker")));
+        EXPECT_TRUE(WaitFor([&] {
+            for (const Words &w : rec.Invocations())
+                if (w == Words{"marker"}) return true;
+            return false;
+        }));
+        std::vector<Words> got;
+        for (const Words &w : rec.Invocations())
+            if (w != Words{"marker"}) got.push_back(w);
+        rec.Clear();
+        return got;
+    }
+    Recorder rec;
+    QuorvatPlugin pin{};
+    Probe keyWin{"probe", "Probe", "key window", 10, 10, 200, 100};
+    Probe other{"other", "Other", "focus window", 300, 10, 200, 100};
+};
+
+TEST_F(Execute, KeyCommandsGoToTheFocusWindowElseTheKeyWindow) {
+    unsigned n = XKeysymToKeycode(dpy, XK_n), f = XKeysymToKeycode(dpy, XK_F5);
+    std::vector<Stroke> hot{{f, ControlMask}}, menu{{n, Mod1Mask}, {n, Mod1Mask | ShiftMask}};
+    enum FocusOn { OnOther, OnNone, OnPointerRoot };
+    struct Row {
+        FocusOn focus;
+        uint8_t type;
+        std::vector<Stroke> strokes;
+        bool toOther;
+    } rows[] = {
+        {OnOther, CmdHotKey, hot, true},        {OnNone, CmdHotKey, hot, false},
+        {OnPointerRoot, CmdHotKey, hot, false}, {OnOther, CmdMenu, menu, true},
+        {OnNone, CmdMenu, menu, false},         {OnPointerRoot, CmdMenu, menu, false},
+    };
+    for (const Row &r : rows) {
+        Focus(r.focus == OnOther ? other.window() : r.focus == OnNone ? None : PointerRoot);
+        EXPECT_EQ(Run(Keys(r.type, r.strokes)), 1);
+        Focus(PointerRoot);
+        EXPECT_EQ(Received(r.toOther ? other : keyWin), r.strokes) << "type " << int(r.type);
+        EXPECT_TRUE(Received(r.toOther ? keyWin : other).empty()) << "type " << int(r.type);
+    }
+}
+
+TEST_F(Execute, TextTypesItsCharactersSkippingThoseWithoutKey) {
+    Run(Cmd(CmdText, "aZ \xe9!7"));
+    EXPECT_EQ(Received(keyWin), Expected("aZ !7"));
+    EXPECT_EQ(Expected("aZ \xe9!7").size(), 5u);
+}
+
+TEST_F(Execute, TextFromFileTypesItsBytesAndAnEmptyOrMissingFileSendsNothing) {
+    std::string full = rec.dir() + "/typed.txt", empty = rec.dir() + "/empty.txt";
+    std::string content(700, 'x');  // more than one read chunk
+    content += "Hi there\n";
+    std::ofstream(full) << content;
+    std::ofstream(empty).flush();
+    Run(Cmd(CmdText, full, 1));
+    EXPECT_EQ(Received(keyWin), Expected(content));
+    for (const std::string &name : {empty, rec.dir() + "/missing.txt", std::string("/dev/zero")}) {
+        Run(Cmd(CmdText, name, 1));
+        EXPECT_TRUE(Received(keyWin).empty()) << name;
+    }
+    unlink(full.c_str());
+    unlink(empty.c_str());
+}
+
+TEST_F(Execute, RunPassesWordsAsSeparateArgumentsAndSystemCommandsStartNothing) {
+    Run(Cmd(CmdRun, rec.Command("run  one\ttwo \"three four\"")));
+    EXPECT_EQ(Recorded(), (std::vector<Words>{{"run", "one", "two", "\"three", "four\""}}));
+    for (const char *sys : {"system:sync", "system:wait", "system:showquorvat"}) {
+        Run(Cmd(CmdRun, rec.Command(std::string("run ") + sys + " x")));
+        EXPECT_TRUE(Recorded().empty()) << sys;
+    }
+    auto start = std::chrono::steady_clock::now();
+    Run(Cmd(CmdRun, "system:wait"));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+}
+
+TEST_F(Execute, ShowQuorvatMapsAndRaisesTheMainWindowOnceItExists) {
+    Window main = XCreateSimpleWindow(dpy, root, 20, 20, 100, 100, 0, 0, 0);
+    auto viewable = [&] {
+        XWindowAttributes a;
+        XGetWindowAttributes(dpy, main, &a);
+        return a.map_state == IsViewable;
+    };
+    QuorvatAppWindow = None;
+    Run(Cmd(CmdRun, "system:showquorvat"));
+    EXPECT_FALSE(viewable());
+    QuorvatAppWindow = main;
+    XMapWindow(dpy, main);
+    XLowerWindow(dpy, main);
+    XUnmapWindow(dpy, main);
+    Run(Cmd(CmdRun, "system:showquorvat"));
+    EXPECT_TRUE(WaitFor(viewable));
+    Window r, parent, *children = nullptr;
+    unsigned n = 0;
+    XQueryTree(dpy, root, &r, &parent, &children, &n);
+    ASSERT_GT(n, 0u);
+    EXPECT_EQ(children[n - 1], main) << "the main window is not on top";
+    XFree(children);
+    QuorvatAppWindow = None;
+    XDestroyWindow(dpy, main);
+}
+
+TEST_F(Execute, InternetOpensTheRedirectOrForumAddressUnencoded) {
+    Run(Cmd(CmdInternet, "www.site.example/a b?x=1&y=é"));
+    Run(Cmd(CmdInternet, "name=joe smith", 1));
+    auto got = Recorded();
+    std::sort(got.begin(), got.end());
+    std::vector<Words> want{
+        {"web", std::string(QuorvatRedirectURLprefix) + "www.site.example/a b?x=1&y=é"},
+        {"web", std::string(QuorvatForumURLprefix) + "Probe.Demo&uargs=name=joe smith"}};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
+}
+
+TEST_F(Execute, SoundPlaysItsFile) {
+    Run(Cmd(CmdSound, "bell sound.wav"));
+    EXPECT_EQ(Recorded(), (std::vector<Words>{{"snd", "bell sound.wav"}}));
+}
+
+TEST_F(Execute, FortyRunCommandsStartFortyChildrenAndLeaveNoZombie) {
+    QuorvatAction act{};
+    std::vector<QuorvatCmd> cmds;
+    for (int i = 0; i < 40; ++i) cmds.push_back(Cmd(CmdRun, rec.Command("run " + std::to_string(i))));
+    cmds.push_back(Cmd(CmdLast, rec.Command("run foreign")));
+    for (size_t i = 0; i < cmds.size(); ++i) act.cmds[i] = &cmds[i];
+    act.ncmds = uint32_t(cmds.size());
+    EXPECT_EQ(ExecuteCommand(&pin, &cmds.back(), None, keyWin.window(), 0, 0, 0, 0), 0);
+    ExecuteAction(&pin, &act, keyWin.window(), keyWin.window(), 0, 0, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return rec.Invocations().size() >= 40; }));
+    auto got = Recorded();
+    EXPECT_EQ(got.size(), 40u);
+    for (const Words &w : got) EXPECT_NE(w.back(), "foreign");
+    EXPECT_TRUE(WaitFor([] { return Zombies() == 0; })) << Zombies() << " zombies";
+}
+
+TEST_F(Execute, ChildDoesNotHoldTheXConnection) {
+    std::string out = rec.dir() + "/fds";
+    int fd = ConnectionNumber(dpy);
+    std::string script = rec.dir() + "/fdcheck";
+    std::ofstream(script) << "#!/bin/sh\nif [ -e /proc/$$/fd/$1 ]; then r=open; else r=closed; fi\n"
+                          << "printf '%s\\n' \"$r\" > '" << out << "'\n";
+    chmod(script.c_str(), 0755);
+    Run(Cmd(CmdRun, script + " " + std::to_string(fd)));
+    ASSERT_TRUE(WaitFor([&] { return testsupport::ReadWholeFile(out).size() > 0; }));
+    EXPECT_EQ(testsupport::ReadWholeFile(out), "closed\n");
+    unlink(script.c_str());
+    unlink(out.c_str());
+}
+
+}  // namespace
