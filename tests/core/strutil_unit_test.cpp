@@ -1,0 +1,43 @@
+// The string utilities: shortening for display at the boundary, byte order, null handling.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/strutil.h"
+
+namespace {
+
+std::string Owned(XChar *s) {
+    std::unique_ptr<XChar[]> hold(s);
+    return s ? std::string(s) : std::string("<null>");
+}
+
+TEST(MaxStrCopy, ShortensOnlyPastNMinusThree) {
+    struct Row {
+        const char *src;
+        int n;
+        const char *want;
+    } rows[] = {
+        {"abcdefghijklmnopq", 20, "abcdefghijklmnopq"},     // 17 = n - 3: whole
+        {"abcdefghijklmnopqr", 20, "abcdefghijklmnop..."},  // 18: 16 and "...", 19 in all
+        {"", 20, ""},
+        {"abcdefghijklmnopqrstuvwxyz", 20, "abcdefghijklmnop..."},
+    };
+    for (const Row &r : rows) EXPECT_EQ(Owned(MaxStrCopy(r.src, r.n)), r.want) << r.src << " n=" << r.n;
+}
+
+TEST(StrUtil, CompareCopyAppendDup) {
+    EXPECT_EQ(StrCmp("abc", "abc"), 0);
+    EXPECT_LT(StrCmp("abc", "abd"), 0);
+    EXPECT_LT(StrCmp("ab", "abc"), 0);
+    EXPECT_GT(StrCmp("\xe9", "z"), 0) << "bytes compare as unsigned values";
+    XChar buf[16];
+    EXPECT_EQ(StrCopy(buf, "Quor"), buf);
+    EXPECT_EQ(std::string(StrAppend(buf, "vat")), "Quorvat");
+    EXPECT_EQ(StrLength(buf), 7u);
+    EXPECT_EQ(StrDup(nullptr), nullptr);
+    EXPECT_EQ(Owned(StrDup("x y")), "x y");
+}
+
+}  // namespace
