@@ -68,7 +68,8 @@ void RunCommand(const XChar *text) {
 void OpenInternet(const QuorvatPlugin *pin, const QuorvatCmd *cmd, const XChar *text) {
     std::string address;
     if (cmd->checked == 1) {
-        std::string classname = pin ? std::string(pin->classname, strnlen(pin->classname, kNameSize)) : "";
+        std::string classname;
+        if (pin) classname.assign(pin->classname, strnlen(pin->classname, kNameSize));
         address = std::string(QuorvatForumURLprefix) + classname + "&uargs=" + text;
     } else {
         address = std::string(QuorvatRedirectURLprefix) + text;
@@ -80,6 +81,7 @@ void OpenInternet(const QuorvatPlugin *pin, const QuorvatCmd *cmd, const XChar *
 
 int ExecuteAction(QuorvatPlugin *pin, QuorvatAction *sa, Window mwin, Window kwin, int winx, int winy,
                   int rootx, int rooty) {
+    if (!sa) return 0;
     for (uint32_t i = 0; i < sa->ncmds && i < uint32_t(kMaxCmds); ++i)
         ExecuteCommand(pin, sa->cmds[i], mwin, kwin, winx, winy, rootx, rooty);
     return 1;
