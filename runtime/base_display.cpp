@@ -93,8 +93,10 @@ void CreateCursorsGCsAtoms() {
     buttongc = MakeSharedGC(labelFont);
     logogc = MakeSharedGC(logoFont);
     txtgc = MakeSharedGC(txtFont);
-    wm_delete = XInternAtom(dpy, "WM_DELETE_WINDOW", True);
-    wm_protocols = XInternAtom(dpy, "WM_PROTOCOLS", True);
+    // Created when missing: looked up only if they exist, they would stay None on a server where
+    // no window manager has run yet, and a manager started later could not close our windows.
+    wm_delete = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
+    wm_protocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
 }
 
 void MakeHandCursor(const unsigned char *bits, const unsigned char *maskbits) {

@@ -39,12 +39,15 @@ int ParseCommandLine(int argc, char **argv, CommandLine *cl) {
 }
 
 std::string ResolveQuorvatPath(const char *path_option, const char *env_value) {
-    std::string path = ".";
-    if (env_value) path = env_value;
-    if (path_option) path = path_option;
-    if (path == ".") {
-        char cwd[256];
-        if (getcwd(cwd, sizeof cwd)) path = cwd;
+    std::string path = defaultQuorvatPath;
+    // An empty value would put the installation's directories at the file system's root.
+    if (env_value && *env_value) path = env_value;
+    if (path_option && *path_option) path = path_option;
+    if (path == defaultQuorvatPath) {
+        if (char *cwd = getcwd(nullptr, 0)) {  // any length: a deep directory is still absolute
+            path = cwd;
+            free(cwd);
+        }
     }
     return path;
 }

@@ -14,5 +14,7 @@ struct CommandLine {
 int ParseCommandLine(int argc, char **argv, CommandLine *cl);
 // Prints the usage text on standard error and exits with status 1.
 [[noreturn]] void usage();
-// The installation directory: -p over $QUORVAT over ".", and "." becomes the absolute working directory.
+constexpr const char *defaultQuorvatPath = ".";
+// The installation directory: -p over $QUORVAT over ".", and "." becomes the absolute working
+// directory (it stays "." when that cannot be read). An empty -p or $QUORVAT counts as absent.
 std::string ResolveQuorvatPath(const char *path_option, const char *env_value);
