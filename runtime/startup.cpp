@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "core/state.h"
+#include "exec/keys.h"
 #include "runtime/base_display.h"
 #include "runtime/base_winobj.h"
 #include "runtime/cmdline.h"
@@ -28,6 +29,9 @@ int CatchGrabError(Display *, XErrorEvent *e) {
 // The passive, synchronous grab of the draw button. Another client's grab shows as BadAccess,
 // which arrives asynchronously, so the request is synchronised under a handler of our own.
 void GrabDrawButton() {
+    // A button the server does not have (or 0, which would grab every button) cannot be the
+    // draw button; the right button stands in, as it does for the motion mask.
+    if (user->button < Button1 || user->button > Button5) user->button = Button3;
     XErrorHandler previous = XSetErrorHandler(CatchGrabError);
     XGrabButton(dpy, unsigned(user->button), 0, root, False,
                 unsigned(ButtonToMotionMask(user->button) | ButtonReleaseMask), GrabModeSync,
@@ -51,6 +55,9 @@ void OpenQuorvatDisplay(const char *name) {
         fprintf(stderr, "unable to open display '%s'\n", XDisplayName(name));
         exit(1);
     }
+}
+
+void TakeDefaultScreen() {
     screen = DefaultScreen(dpy);
     root = RootWindow(dpy, screen);
     cmap = DefaultColormap(dpy, screen);
@@ -82,11 +89,13 @@ void QuorvatMain(int argc, char **argv) {
     if (!ParseCommandLine(argc, argv, &cl)) usage();
     OpenQuorvatDisplay(cl.display);
     QuorvatPath = ResolveQuorvatPath(cl.path, getenv("QUORVAT"));
+    TakeDefaultScreen();
 
     CreateSharedResources();
 
     user = GetUserOptions();
     if (user->splash) DoSplash();
+    BuildCharToKeycode();
     editingPlugin = 0;
     GrabDrawButton();
 
