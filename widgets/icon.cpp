@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "core/match.h"
 #include "core/strutil.h"
 #include "runtime/base_display.h"
 
@@ -96,7 +97,7 @@ void CopyQuorvatSymbol(QuorvatSymbol *dst, const QuorvatSymbol *src) {
     }
     for (int y = 0; y < kIconSize; ++y) dst->icon[y] = src->icon[y];
     // The cached signature described the old vector; the next comparison computes it afresh.
-    dst->signature = nullptr;
+    ForgetSignature(dst);
 }
 
 void DrawSymbolBigIcon(Window w, GC gc, const QuorvatSymbol *sym, int wx, int wy) {

@@ -4,9 +4,11 @@
 
 #include <cstring>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "core/match.h"
 #include "widgets/icon.h"
 
 namespace {
@@ -147,6 +149,17 @@ TEST(CopyQuorvatSymbol, CopiesEverythingButSpareAndDropsTheSignature) {
     EXPECT_EQ(dst.spare, 42u);
     EXPECT_EQ(dst.signature, nullptr);
     EXPECT_EQ(src.signature, srcsig) << "the source keeps its own signature";
+}
+
+TEST(CopyQuorvatSymbol, NextRecognitionUsesTheNewVector) {
+    QuorvatSymbol line = Vector({{16, 16}, {264, 16}}), other = Vector({{16, 16}, {16, 264}});
+    QuorvatSymbol dst = other;
+    dst.signature = nullptr;
+    std::string before = SymbolSignature(&dst);
+    CopyQuorvatSymbol(&dst, &line);
+    line.signature = nullptr;
+    EXPECT_EQ(std::string(SymbolSignature(&dst)), std::string(SymbolSignature(&line)));
+    EXPECT_NE(std::string(SymbolSignature(&dst)), before);
 }
 
 TEST(CopyQuorvatSymbol, UnterminatedSourceNameIsCutToTheField) {
