@@ -30,7 +30,7 @@ unsigned KeyOf(const char *p, int cpp) {
 
 // "K c #rrggbb" (or "KK c #rrggbb"): the key and the allocated pixel; false when malformed.
 bool ParseColourLine(const char *line, int cpp, unsigned *key, unsigned long *pixel) {
-    if (!line || strnlen(line, size_t(cpp) + 11) < size_t(cpp) + 11) return false;
+    if (!line || strnlen(line, size_t(cpp) + 10) < size_t(cpp) + 10) return false;
     const char *p = line + cpp;
     if (p[0] != ' ' || p[1] != 'c' || p[2] != ' ' || p[3] != '#') return false;
     int v[3];
