@@ -6,10 +6,10 @@
 #include <X11/Xlib.h>
 
 #include "runtime/base_display.h"
-#include "runtime/base_winobj.h"
 #include "support/input.h"
 #include "support/pixels.h"
 #include "support/xserver.h"
+#include "widget_events.h"
 #include "widgets/icon.h"
 #include "widgets/iconwindow.h"
 
@@ -23,20 +23,6 @@ int actionCalls = 0;
 int CountAction(void *) { return ++actionCalls; }
 
 uint32_t Rgb(const XColor &c) { return uint32_t(c.red >> 8) << 16 | uint32_t(c.green >> 8) << 8 | (c.blue >> 8); }
-
-void Pump() {
-    XSync(dpy, False);
-    while (XPending(dpy)) {
-        XEvent e;
-        XNextEvent(dpy, &e);
-        DispatchEvent(&e);
-    }
-}
-
-bool Viewable(Window w) {
-    XWindowAttributes wa;
-    return XGetWindowAttributes(dpy, w, &wa) && wa.map_state == IsViewable;
-}
 
 class IconWindowTest : public ::testing::Test {
 protected:
@@ -55,10 +41,7 @@ protected:
         XMapWindow(dpy, passive->window);
         XMapWindow(dpy, clickable->window);
         XMapWindow(dpy, top);
-        ASSERT_TRUE(WaitFor([] {
-            Pump();
-            return Viewable(passive->window) && Viewable(clickable->window);
-        }));
+        ASSERT_TRUE(PumpUntil([] { return Viewable(passive->window) && Viewable(clickable->window); }));
     }
     void SetUp() override { ShowIcon({}); }
     static void ShowIcon(std::initializer_list<std::pair<int, int>> bits) {
@@ -66,7 +49,7 @@ protected:
         for (auto [x, y] : bits) iconSet(&sym, x, y);
         DrawIconWindow(passive, nullptr);
         DrawIconWindow(clickable, nullptr);
-        Pump();
+        PumpWidgets();
     }
     static QuorvatSymbol sym;
     static Window top;
@@ -120,11 +103,11 @@ TEST_F(IconWindowTest, ReleasesCallTheActionOfAClickableOneOnly) {
         actionCalls = 0;
         ASSERT_TRUE(MovePointer(kLeft + r.x, kTop + kY + 20));
         ASSERT_TRUE(PressButton(r.button));
-        Pump();
+        PumpWidgets();
         EXPECT_EQ(actionCalls, 0) << "a press does nothing";
         ASSERT_TRUE(MovePointer(kLeft + r.x + r.releaseDx, kTop + kY + 20));
         ASSERT_TRUE(ReleaseButton(r.button));
-        Pump();
+        PumpWidgets();
         EXPECT_EQ(actionCalls, r.want);
     }
 }

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "runtime/base_display.h"
-#include "runtime/base_winobj.h"
 #include "support/input.h"
 #include "support/pixels.h"
 #include "support/xserver.h"
+#include "widget_events.h"
 #include "widgets/scrollbar.h"
 
 namespace {
@@ -36,20 +36,6 @@ void RecordScroll(void *, int ypos) {
     if (onCall) onCall(int(calls.size()));
 }
 
-void Pump() {
-    XSync(dpy, False);
-    while (XPending(dpy)) {
-        XEvent e;
-        XNextEvent(dpy, &e);
-        DispatchEvent(&e);
-    }
-}
-
-bool Viewable(Window w) {
-    XWindowAttributes wa;
-    return XGetWindowAttributes(dpy, w, &wa) && wa.map_state == IsViewable;
-}
-
 class ScrollbarTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -64,10 +50,7 @@ protected:
         sb->scroll = RecordScroll;
         XMapWindow(dpy, sb->window);
         XMapWindow(dpy, top);
-        ASSERT_TRUE(WaitFor([] {
-            Pump();
-            return Viewable(sb->window);
-        }));
+        ASSERT_TRUE(PumpUntil([] { return Viewable(sb->window); }));
     }
     void SetUp() override {
         onCall = nullptr;
@@ -77,13 +60,13 @@ protected:
         onCall = nullptr;
         ReleaseButton(1);
         ReleaseButton(2);
-        Pump();
+        PumpWidgets();
     }
     static void Reset(int range, int pos) {
         sb->range = range;
         sb->pos = pos;
         DrawScrollbar(sb, nullptr);
-        Pump();
+        PumpWidgets();
         calls.clear();
     }
     // Presses at y of the bar and hands the press to the bar, which runs its loop. With
@@ -97,11 +80,11 @@ protected:
         if (releaseFirst) {
             ASSERT_TRUE(ReleaseButton(button));
         }
-        Pump();
+        PumpWidgets();
         if (!releaseFirst) {
             ASSERT_TRUE(ReleaseButton(button));
         }
-        Pump();
+        PumpWidgets();
     }
     static Window top;
     static XScrollbar *sb;
@@ -114,10 +97,7 @@ TEST_F(ScrollbarTest, NewBarHasAQuarterPageAndASmallThumb) {
     XScrollbar *fresh = MakeScrollbar(top, 40, 10, kBarH);
     fresh->scroll = RecordScroll;
     XMapWindow(dpy, fresh->window);
-    ASSERT_TRUE(WaitFor([&] {
-        Pump();
-        return Viewable(fresh->window) && !calls.empty();
-    }));
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(fresh->window) && !calls.empty(); }));
     EXPECT_EQ(fresh->range, 400);
     EXPECT_EQ(fresh->page, 25);
     EXPECT_EQ(fresh->size, 13) << "74 x 74 / 400 = 13.69, truncated";
@@ -132,7 +112,7 @@ TEST_F(ScrollbarTest, NewBarHasAQuarterPageAndASmallThumb) {
 TEST_F(ScrollbarTest, ThumbSizeAndPositionAreDrawnAndReported) {
     Reset(148, 100);  // clamped to the end of the track
     DrawScrollbar(sb, nullptr);
-    Pump();
+    PumpWidgets();
     EXPECT_EQ(sb->size, 37);
     EXPECT_EQ(sb->pos, 37);
     ASSERT_FALSE(calls.empty());

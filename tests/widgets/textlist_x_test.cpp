@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "runtime/base_display.h"
-#include "runtime/base_winobj.h"
 #include "support/input.h"
 #include "support/pixels.h"
 #include "support/xserver.h"
+#include "widget_events.h"
 #include "widgets/scrollbar.h"
 #include "widgets/textlist.h"
 
@@ -28,20 +28,6 @@ XChar *names[] = {(XChar *)"s0",  (XChar *)"s1",  (XChar *)"s2",  (XChar *)"s3",
                   (XChar *)"s5",  (XChar *)"s6",  (XChar *)"s7",  (XChar *)"s8",  (XChar *)"s9",
                   (XChar *)"s10", (XChar *)"s11", (XChar *)"s12", (XChar *)"s13", (XChar *)"s14",
                   (XChar *)"s15", (XChar *)"s16", (XChar *)"s17", (XChar *)"s18", (XChar *)"s19"};
-
-void Pump() {
-    XSync(dpy, False);
-    while (XPending(dpy)) {
-        XEvent e;
-        XNextEvent(dpy, &e);
-        DispatchEvent(&e);
-    }
-}
-
-bool Viewable(Window w) {
-    XWindowAttributes wa;
-    return XGetWindowAttributes(dpy, w, &wa) && wa.map_state == IsViewable;
-}
 
 class TextListTest : public ::testing::Test {
 protected:
@@ -62,10 +48,7 @@ protected:
         XMapWindow(dpy, tl->window);
         XMapWindow(dpy, sb->window);
         XMapWindow(dpy, top);
-        ASSERT_TRUE(WaitFor([] {
-            Pump();
-            return Viewable(tl->window);
-        }));
+        ASSERT_TRUE(PumpUntil([] { return Viewable(tl->window); }));
     }
     void SetUp() override { Show(0, 20, -1); }
     static void Show(int topIndex, int n, int selected) {
@@ -74,18 +57,13 @@ protected:
         SetListItems(tl, names, n);
         tl->top = topIndex;
         DrawTextList(tl, nullptr);
-        Pump();
+        PumpWidgets();
         selections.clear();
     }
     static void ClickAt(int y) {
         ASSERT_TRUE(MovePointer(kLeft + kListX + 100, kTop + kListY + y));
-        ASSERT_TRUE(Click(1));
-        ASSERT_TRUE(WaitFor([] {
-            Pump();
-            XEvent e;
-            return !XCheckTypedWindowEvent(dpy, tl->window, ButtonPress, &e);
-        }));
-        Pump();
+        ASSERT_TRUE(Click(1));  // synchronised: after XSync the press is in our queue
+        PumpWidgets();
     }
     // The bar's pixels are inverted; its right end holds no text, so it reads black on white.
     static uint32_t BarPixel(int row) { return PixelAt(dpy, tl->window, kListW - 8, row * tl->itemheight + 10); }
@@ -142,7 +120,7 @@ TEST_F(TextListTest, SelectionBarMovesWithTheSelection) {
     EXPECT_EQ(BarPixel(1), kWhite) << "the old bar is removed";
     EXPECT_EQ(BarPixel(3), kBlack);
     DrawTextList(tl, nullptr);  // an exposure paints the same
-    Pump();
+    PumpWidgets();
     EXPECT_EQ(BarPixel(1), kWhite);
     EXPECT_EQ(BarPixel(3), kBlack);
 }
@@ -162,13 +140,13 @@ TEST_F(TextListTest, FewerStringsKeepTheSelectionButDrawItOnlyWhileItExists) {
     EXPECT_EQ(BarPixel(3), kBlack);
     SetListItems(tl, names, 3);
     EXPECT_EQ(tl->selected, 3);
-    Pump();
+    PumpWidgets();
     EXPECT_EQ(BarPixel(3), kWhite);
     ClickAt(4 + tl->itemheight + 1);
     EXPECT_EQ(BarPixel(1), kBlack);
     EXPECT_EQ(BarPixel(3), kWhite) << "a stale selection leaves no bar behind";
     SetListCount(tl, 20);
-    Pump();
+    PumpWidgets();
     EXPECT_EQ(BarPixel(1), kBlack);
 }
 
