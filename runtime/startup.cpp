@@ -8,6 +8,7 @@
 
 #include "core/state.h"
 #include "exec/keys.h"
+#include "exec/launch.h"
 #include "runtime/base_display.h"
 #include "runtime/base_winobj.h"
 #include "runtime/cmdline.h"
@@ -96,6 +97,7 @@ void QuorvatMain(int argc, char **argv) {
     user = GetUserOptions();
     if (user->splash) DoSplash();
     BuildCharToKeycode();
+    InstallChildReaper();
     editingPlugin = 0;
     GrabDrawButton();
 
