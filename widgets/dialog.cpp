@@ -1,0 +1,185 @@
+// Dialogs: building and sizing (MakeDialogLabeled), painting (DrawDialog), placing at a point
+// within the screen (PopUpDialog) and fitting around an embedded body (ResizeDialog).
+#include "widgets/dialog.h"
+
+#include <cassert>
+
+#include "core/strutil.h"
+#include "runtime/base_display.h"
+#include "widgets/bevel.h"
+#include "widgets/textfield.h"
+
+XDialog *about = nullptr, *confirm = nullptr, *editname = nullptr, *symselect = nullptr;
+
+const XChar *labelYes = "Yes", *labelNo = "No", *labelOK = "OK", *labelCancel = "Cancel";
+const XChar *labelAboutQuorvat = "About Quorvat";
+const XChar *const AboutQuorvatMsgs[] = {
+    "Quorvat 1.0",
+    "Written by the Quorvat developers",
+    "Gesture engine and toolkit on plain Xlib",
+    "",
+    "Please Send Feedback to:",
+    "feedback@quorvat.example",
+    nullptr,
+};
+const XChar *const ConfirmDeleteSymbolMsg[] = {"Sure you want to delete this Symbol?", nullptr};
+const XChar *const EditPluginNameMsg[] = {"Edit Displayed Name of Plugin:", nullptr};
+
+XButtonAction editnameSaveHook = DialogYes;
+
+namespace {
+
+int LogoWidth() { return logoImage ? logoImage->width : 0; }
+int LogoHeight() { return logoImage ? logoImage->height : 0; }
+
+int TextWidth(XFontStruct *font, const XChar *s) {
+    return XTextWidth(font, s, int(StrLength(s)));
+}
+
+void PlaceButtons(XDialog *dlog) {
+    XMoveWindow(dpy, dlog->no->window, dlog->width - 72, dlog->height - 32);
+    if (dlog->yes) XMoveWindow(dpy, dlog->yes->window, dlog->width - 144, dlog->height - 32);
+}
+
+// The record and its hidden window, sized from the body or from the message lines.
+XDialog *NewDialog(const XChar *title, const XChar *const *msgs, int wd, int ht) {
+    XDialog *dlog = new XDialog{};
+    int h = txtCharht;
+    dlog->width = 32;
+    dlog->height = LogoHeight() + h + 48;
+    if (wd != 0) {
+        dlog->width += wd;
+        dlog->height += ht;
+    } else {
+        int widest = 0;
+        for (int i = 0; msgs && msgs[i]; ++i) {
+            int lw = TextWidth(txtFontinfo, msgs[i]);
+            if (lw > widest) dlog->width = (widest = lw) + 32;
+            dlog->height += h + 2;
+        }
+    }
+    XSetWindowAttributes a;
+    a.background_pixel = lgrey.pixel;
+    a.override_redirect = True;
+    a.save_under = True;
+    a.event_mask = ExposureMask | ButtonReleaseMask;
+    dlog->window = XCreateWindow(dpy, root, 0, 0, unsigned(dlog->width), unsigned(dlog->height), 0,
+                                 DefaultDepth(dpy, screen), InputOutput, CopyFromParent,
+                                 CWBackPixel | CWOverrideRedirect | CWSaveUnder | CWEventMask, &a);
+    dlog->gc = txtgc;
+    dlog->msgs = msgs;
+    FieldCopy(dlog->title, title);
+    dlog->wobj = AllocWindowObj(dlog->window, dlog);
+    SetHandler(dlog->wobj, Expose, DrawDialog);
+    SetHandler(dlog->wobj, ButtonRelease, DialogButtonUp);
+    return dlog;
+}
+
+XButton *DialogButton(XDialog *dlog, const XChar *label, XButtonAction fn, int x) {
+    XButton *b = MakeButton(dlog, dlog->window, label, fn, x, dlog->height - 32);
+    b->arg = dlog;
+    return b;
+}
+
+}  // namespace
+
+XDialog *MakeDialogLabeled(const XChar *title, const XChar *const *msgs, XButtonAction yesfn,
+                           int wd, int ht, const XChar *ylabel, const XChar *nlabel) {
+    XDialog *dlog = NewDialog(title, msgs, wd, ht);
+    dlog->no = DialogButton(dlog, nlabel, DialogNo, dlog->width - 72);
+    dlog->yes = DialogButton(dlog, ylabel, yesfn, dlog->width - 144);
+    return dlog;
+}
+
+XDialog *MakeDialog(const XChar *title, const XChar *const *msgs, XButtonAction yesfn, int wd,
+                    int ht) {
+    return MakeDialogLabeled(title, msgs, yesfn, wd, ht, labelYes, labelNo);
+}
+
+XDialog *MakeMsgDialog(const XChar *title, const XChar *const *msgs, int wd, int ht) {
+    XDialog *dlog = NewDialog(title, msgs, wd, ht);
+    dlog->no = DialogButton(dlog, labelOK, DialogNo, dlog->width - 72);
+    return dlog;
+}
+
+// Limits applied left and top first, then right and bottom, so a dialog larger than the
+// screen ends flush with the right or bottom edge.
+static int ClampToScreen(int centre, int size, int screenSize) {
+    int v = centre - size / 2;
+    if (v < 0) v = 0;
+    if (v > screenSize - size) v = screenSize - size;
+    return v;
+}
+
+void PopUpDialog(XDialog *dlog, const XChar *title, int px, int py) {
+    FieldCopy(dlog->title, title);
+    int x = ClampToScreen(px, dlog->width, DisplayWidth(dpy, screen));
+    int y = ClampToScreen(py, dlog->height, DisplayHeight(dpy, screen));
+    XWindowAttributes wa;
+    bool shown = XGetWindowAttributes(dpy, dlog->window, &wa) && wa.map_state == IsViewable;
+    XMoveWindow(dpy, dlog->window, x, y);
+    XMapRaised(dpy, dlog->window);
+    if (shown) XClearArea(dpy, dlog->window, 0, 0, 0, 0, True);  // repaint the new title
+}
+
+void MousePopUpDialog(XDialog *dlog, const XChar *title) {
+    Window r, c;
+    int rx = 0, ry = 0, wx, wy;
+    unsigned mask;
+    XQueryPointer(dpy, root, &r, &c, &rx, &ry, &wx, &wy, &mask);
+    PopUpDialog(dlog, title, rx, ry);
+}
+
+void DialogYes(void *dlog) { XUnmapWindow(dpy, static_cast<XDialog *>(dlog)->window); }
+
+void DialogNo(void *dlog) { XUnmapWindow(dpy, static_cast<XDialog *>(dlog)->window); }
+
+void ResizeDialog(XDialog *dlog, int width, int height) {
+    dlog->width = width + 8;
+    dlog->height = LogoHeight() + 8 + height + 40;
+    XResizeWindow(dpy, dlog->window, unsigned(dlog->width), unsigned(dlog->height));
+    PlaceButtons(dlog);
+}
+
+void DrawDialog(void *obj, XEvent *) {
+    XDialog *dlog = static_cast<XDialog *>(obj);
+    Window w = dlog->window;
+    int L = LogoHeight(), h = txtCharht;
+    XClearWindow(dpy, w);
+    XSetForeground(dpy, dlog->gc, white.pixel);
+    XFillRectangle(dpy, w, dlog->gc, 8, 8, unsigned(dlog->width - 16), unsigned(L));
+    XDrawBevel(1, w, dlog->gc, 0, 0, dlog->width, dlog->height);
+    if (logoImage)
+        XPutImage(dpy, w, dlog->gc, logoImage, 0, 0, 8, 8, unsigned(logoImage->width),
+                  unsigned(L));
+    XDrawBevel(0, w, dlog->gc, 8, 8, dlog->width - 16, L);
+    XSetForeground(dpy, buttongc, black.pixel);
+    int tw = TextWidth(labelFontinfo, dlog->title);
+    XDrawString(dpy, w, buttongc, (dlog->width - (LogoWidth() + tw)) / 2 + LogoWidth(), h + L / 2,
+                dlog->title, int(StrLength(dlog->title)));
+    if (dlog->show) {
+        XMapWindow(dpy, dlog->show);
+        return;
+    }
+    assert(dlog->msgs && "a dialog without a shown window needs message lines");
+    XSetForeground(dpy, dlog->gc, black.pixel);
+    for (int i = 0; dlog->msgs && dlog->msgs[i]; ++i) {
+        const XChar *line = dlog->msgs[i];
+        XDrawString(dpy, w, dlog->gc, (dlog->width - TextWidth(txtFontinfo, line)) / 2,
+                    L + 24 + i * (h + 2), line, int(StrLength(line)));
+    }
+}
+
+// A release over the dialog's own area ends any pointer grab the program still holds.
+void DialogButtonUp(void *, XEvent *) { XUngrabPointer(dpy, CurrentTime); }
+
+void EditNameOK(void *dlog) { editnameSaveHook(dlog); }
+
+XDialog *MakeEditNameDialog() {
+    XDialog *dlog = MakeDialogLabeled("Plugin Update", EditPluginNameMsg, EditNameOK, 300, 50,
+                                      labelOK, labelCancel);
+    TextEditor *txt = MakeTextEditor(dlog->window, 50, LogoHeight() + txtCharht + 24, 200, 24);
+    XMapWindow(dpy, txt->window);
+    dlog->child = txt;
+    return dlog;
+}
