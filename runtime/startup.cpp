@@ -14,6 +14,7 @@
 #include "runtime/cmdline.h"
 #include "store/options_file.h"
 #include "store/plugin_file.h"
+#include "widgets/dialog.h"
 #include "widgets/image.h"
 #include "widgets/images/handcursor.h"
 #include "widgets/splash.h"
@@ -103,6 +104,8 @@ void QuorvatMain(int argc, char **argv) {
 
     WindowObj *rootObj = AllocWindowObj(root, nullptr);
     SetHandler(rootObj, ButtonPress, ReplayDrawButtonPress);
+
+    about = MakeMsgDialog(labelAboutQuorvat, AboutQuorvatMsgs, 300, 50);
 
     LoadPlugins();  // headers only; a plugin's actions are read when it is first wanted
     GetDefaultPlugin();
