@@ -106,6 +106,7 @@ void QuorvatMain(int argc, char **argv) {
     SetHandler(rootObj, ButtonPress, ReplayDrawButtonPress);
 
     about = MakeMsgDialog(labelAboutQuorvat, AboutQuorvatMsgs, 300, 50);
+    confirm = MakeDialog("Confirm", ConfirmDeleteSymbolMsg, DialogYes, 300, 50);
 
     LoadPlugins();  // headers only; a plugin's actions are read when it is first wanted
     GetDefaultPlugin();
