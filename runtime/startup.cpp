@@ -107,6 +107,7 @@ void QuorvatMain(int argc, char **argv) {
 
     about = MakeMsgDialog(labelAboutQuorvat, AboutQuorvatMsgs, 300, 50);
     confirm = MakeDialog("Confirm", ConfirmDeleteSymbolMsg, DialogYes, 300, 50);
+    editname = MakeEditNameDialog();
 
     LoadPlugins();  // headers only; a plugin's actions are read when it is first wanted
     GetDefaultPlugin();
