@@ -120,17 +120,19 @@ protected:
         p.Clear();
         return got;
     }
-    // Whatever the recorder received, once a marker run after the commands has arrived.
-    std::vector<Words> Recorded() {
+    // What the recorder received once `expect` invocations and a marker run after the commands
+    // have arrived; the marker lets "nothing was started" be seen without sleeping.
+    std::vector<Words> Recorded(size_t expect) {
         Run(Cmd(CmdRun, rec.Command("marker")));
-        EXPECT_TRUE(WaitFor([&] {
-            for (const Words &w : rec.Invocations())
-                if (w == Words{"marker"}) return true;
-            return false;
-        }));
         std::vector<Words> got;
-        for (const Words &w : rec.Invocations())
-            if (w != Words{"marker"}) got.push_back(w);
+        EXPECT_TRUE(WaitFor([&] {
+            got.clear();
+            bool marker = false;
+            for (const Words &w : rec.Invocations())
+                if (w == Words{"marker"}) marker = true;
+                else got.push_back(w);
+            return marker && got.size() >= expect;
+        })) << got.size() << " of " << expect << " invocations";
         rec.Clear();
         return got;
     }
@@ -187,10 +189,10 @@ TEST_F(Execute, TextFromFileTypesItsBytesAndAnEmptyOrMissingFileSendsNothing) {
 
 TEST_F(Execute, RunPassesWordsAsSeparateArgumentsAndSystemCommandsStartNothing) {
     Run(Cmd(CmdRun, rec.Command("run  one\ttwo \"three four\"")));
-    EXPECT_EQ(Recorded(), (std::vector<Words>{{"run", "one", "two", "\"three", "four\""}}));
+    EXPECT_EQ(Recorded(1), (std::vector<Words>{{"run", "one", "two", "\"three", "four\""}}));
     for (const char *sys : {"system:sync", "system:wait", "system:showquorvat"}) {
         Run(Cmd(CmdRun, rec.Command(std::string("run ") + sys + " x")));
-        EXPECT_TRUE(Recorded().empty()) << sys;
+        EXPECT_TRUE(Recorded(0).empty()) << sys;
     }
     auto start = std::chrono::steady_clock::now();
     Run(Cmd(CmdRun, "system:wait"));
@@ -226,7 +228,7 @@ TEST_F(Execute, ShowQuorvatMapsAndRaisesTheMainWindowOnceItExists) {
 TEST_F(Execute, InternetOpensTheRedirectOrForumAddressUnencoded) {
     Run(Cmd(CmdInternet, "www.site.example/a b?x=1&y=é"));
     Run(Cmd(CmdInternet, "name=joe smith", 1));
-    auto got = Recorded();
+    auto got = Recorded(2);
     std::sort(got.begin(), got.end());
     std::vector<Words> want{
         {"web", std::string(QuorvatRedirectURLprefix) + "www.site.example/a b?x=1&y=é"},
@@ -237,7 +239,7 @@ TEST_F(Execute, InternetOpensTheRedirectOrForumAddressUnencoded) {
 
 TEST_F(Execute, SoundPlaysItsFile) {
     Run(Cmd(CmdSound, "bell sound.wav"));
-    EXPECT_EQ(Recorded(), (std::vector<Words>{{"snd", "bell sound.wav"}}));
+    EXPECT_EQ(Recorded(1), (std::vector<Words>{{"snd", "bell sound.wav"}}));
 }
 
 TEST_F(Execute, FortyRunCommandsStartFortyChildrenAndLeaveNoZombie) {
@@ -249,8 +251,7 @@ TEST_F(Execute, FortyRunCommandsStartFortyChildrenAndLeaveNoZombie) {
     act.ncmds = uint32_t(cmds.size());
     EXPECT_EQ(ExecuteCommand(&pin, &cmds.back(), None, keyWin.window(), 0, 0, 0, 0), 0);
     ExecuteAction(&pin, &act, keyWin.window(), keyWin.window(), 0, 0, 0, 0);
-    EXPECT_TRUE(WaitFor([&] { return rec.Invocations().size() >= 40; }));
-    auto got = Recorded();
+    auto got = Recorded(40);
     EXPECT_EQ(got.size(), 40u);
     for (const Words &w : got) EXPECT_NE(w.back(), "foreign");
     EXPECT_TRUE(WaitFor([] { return Zombies() == 0; })) << Zombies() << " zombies";
