@@ -96,6 +96,7 @@ bool WaitChild(pid_t pid, int timeout_ms, int *status) {
 void EndChild(pid_t pid, int grace_ms) {
     if (pid <= 0) return;
     kill(pid, SIGTERM);
+    kill(pid, SIGCONT);  // a stopped child acts on SIGTERM only once it runs again
     if (WaitChild(pid, grace_ms, nullptr)) return;
     kill(pid, SIGKILL);
     WaitChild(pid, 10000, nullptr);
