@@ -138,7 +138,8 @@ TEST_F(Startup, PathOptionOverEnvironmentOverWorkingDirectory) {
         EXPECT_TRUE(q.WaitForDrawButtonGrab(r.button))
             << "option " << r.withOption << ", QUORVAT " << (r.envValue ? r.envValue : "unset");
         for (unsigned other : {1u, 2u, 3u, 4u}) {
-            if (other != r.button) EXPECT_FALSE(DrawButtonGrabbed(observer, other)) << other;
+            if (other == r.button) continue;
+            EXPECT_FALSE(DrawButtonGrabbed(observer, other)) << other;
         }
         q.Kill();
         EXPECT_TRUE(WaitFor([&] { return !AnyDrawButtonGrabbed(observer); }));
