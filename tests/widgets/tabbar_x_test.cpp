@@ -155,4 +155,27 @@ TEST_F(TabBarTest, WidthZeroTakesTheNaturalWidth) {
     EXPECT_EQ(wa.width, 102);
 }
 
+// Tab 1 of two ends at x + w = 102; the page's top edge runs on to its right only when at
+// least two pixels remain before W - 1. Otherwise (W - 2, ih + 3) keeps the page's right edge.
+TEST_F(TabBarTest, PageTopEdgeRightOfTheTabNeedsRoom) {
+    const int dgreyRgb = 0x707070;
+    struct Row {
+        int width;
+        uint32_t at102;
+    } rows[] = {{104, uint32_t(dgreyRgb)}, {105, kWhite}};
+    int y = 140;
+    for (const Row &r : rows) {
+        SCOPED_TRACE("width " + std::to_string(r.width));
+        XTabBar *two = NewBar(top, y, r.width, 2);
+        y += 10;
+        two->selected = 1;  // painted from scratch with tab 1 selected
+        XMapWindow(dpy, two->window);
+        calls.clear();
+        ASSERT_TRUE(PumpUntil([] { return !calls.empty(); }));
+        ASSERT_EQ(two->itemx[1] - 8 + two->itemwidth[1] + 16, 102);
+        EXPECT_PIXEL(dpy, two->window, 102, two->itemheight + 3, r.at102);
+        XUnmapWindow(dpy, two->window);
+    }
+}
+
 }  // namespace
