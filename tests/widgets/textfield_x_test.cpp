@@ -203,4 +203,17 @@ TEST_F(TextFieldTest, FocusFrameAndCursorFollowThePointerAndTheFocusStays) {
     EXPECT_PIXEL(dpy, txt->window, cx6 + 3, 12, kBlack);  // an edit leaves the cursor solid
 }
 
+TEST_F(TextFieldTest, AnExposurePaintsTheHollowCursorAndNoFocusFrameEvenWithThePointerInside) {
+    TextEditorUpdate(txt, "abc");
+    EnterField();
+    int cx = XTextWidth(txtFontinfo, txt->buffer, 3) + 3;
+    ASSERT_TRUE(PumpUntil([&] { return PixelAt(dpy, txt->window, cx + 3, 12) == kBlack; }));
+    XClearArea(dpy, txt->window, 0, 0, 0, 0, True);
+    ASSERT_TRUE(PumpUntil([&] { return PixelAt(dpy, txt->window, cx + 3, 12) == kWhite; }));
+    EXPECT_PIXEL(dpy, txt->window, cx, 4, kBlack);
+    EXPECT_PIXEL(dpy, txt->window, 100, 0, kLgrey);
+    ASSERT_TRUE(MovePointer(1000, 700));
+    PumpUntil([] { return false; }, 50);
+}
+
 }  // namespace
