@@ -93,11 +93,16 @@ bool WriteFileAtomic(const std::string &path, const std::vector<uint8_t> &bytes)
 
 bool ReadFilePrefix(const std::string &path, size_t limit, std::vector<uint8_t> *out) {
     out->clear();
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, and regular files only: a pipe or device in a store directory must not
+    // hang start-up. Sized by the file, so a short file never costs the whole limit.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
-    // Sized by the file, so a short file never costs the whole limit.
     struct stat st;
-    if (fstat(fd, &st) == 0 && st.st_size >= 0 && size_t(st.st_size) < limit) limit = size_t(st.st_size);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return false;
+    }
+    if (st.st_size >= 0 && size_t(st.st_size) < limit) limit = size_t(st.st_size);
     out->resize(limit);
     size_t got = 0;
     while (got < limit) {

@@ -28,5 +28,6 @@ void AtomicAbort(AtomicFile *f);
 // AtomicOpen, one AtomicWrite and AtomicCommit in a row.
 bool WriteFileAtomic(const std::string &path, const std::vector<uint8_t> &bytes);
 
-// Reads at most `limit` bytes from the start of a file. False when it cannot be opened or read.
+// Reads at most `limit` bytes from the start of a regular file. False when it is not one or
+// cannot be opened or read.
 bool ReadFilePrefix(const std::string &path, size_t limit, std::vector<uint8_t> *out);

@@ -192,11 +192,12 @@ TEST_F(PluginFileTest, RegistryKeepsListingOrderAndFindsTheFirstOfAClass) {
     Put("two", PluginFixture("B", "B", 0));
     Put("three", PluginFixture("A2", "A", 0));
     Put("short", Blob(1176));
+    ASSERT_EQ(mkfifo(Path("plugins", "pipe").c_str(), 0600), 0);  // must not block start-up
     ASSERT_EQ(LoadPlugins(), 3);
     std::vector<std::string> expected;
     std::string firstA;
     for (const std::string &n : Listing(root + "/plugins")) {
-        if (n == "short") continue;
+        if (n == "short" || n == "pipe") continue;
         expected.push_back(n == "two" ? "B" : "A");
         if (firstA.empty() && n != "two") firstA = n == "one" ? "A1" : "A2";
     }
