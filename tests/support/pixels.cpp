@@ -118,3 +118,18 @@ std::string DumpWindowPng(Display *d, Window w, const std::string &name) {
     return ::testing::AssertionFailure() << expr << " is " << text << "; window written to "
                                          << (png.empty() ? "(no PNG: window unreadable)" : png);
 }
+
+bool WriteScreenAreaPng(Display *d, int x, int y, int width, int height, const std::string &path) {
+    WindowImage wi;
+    if (width <= 0 || height <= 0 ||
+        !Grab(d, DefaultRootWindow(d), x, y, unsigned(width), unsigned(height), &wi))
+        return false;
+    std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
+    size_t i = 0;
+    for (int yy = 0; yy < height; ++yy)
+        for (int xx = 0; xx < width; ++xx) {
+            uint32_t c = ToRgb(d, wi.img, XGetPixel(wi.img, xx, yy), wi.cmap, wi.trueColor);
+            rgb[i++] = uint8_t(c >> 16), rgb[i++] = uint8_t(c >> 8), rgb[i++] = uint8_t(c);
+        }
+    return WritePng(path, width, height, rgb);
+}

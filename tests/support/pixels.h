@@ -21,6 +21,8 @@ constexpr uint32_t kNoPixel = 0xFF000000u;
 
 uint32_t PixelAt(Display *display, Window window, int x, int y);
 std::string DumpWindowPng(Display *display, Window window, const std::string &name);
+// Writes an area of the screen (override-redirect menus included) as a PNG at path.
+bool WriteScreenAreaPng(Display *display, int x, int y, int width, int height, const std::string &path);
 ::testing::AssertionResult PixelIs(const char *expr, Display *display, Window window, int x, int y,
                                    uint32_t rgb);
 
