@@ -1,0 +1,38 @@
+// The real binary at start-up: the Default plugin is written when no file holds it, the options
+// file is never created by starting, and a missing plugin directory is reported.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "tests/support/runner.h"
+#include "tests/support/xserver.h"
+
+namespace {
+
+TEST(StoreStartup, DefaultPluginIsWrittenAndNoOptionsFileIsCreated) {
+    TempInstallDir dir;
+    ASSERT_EQ(unlink(dir.Sub("options/default.user").c_str()), 0);
+    QuorvatProcess q;
+    ASSERT_TRUE(q.Start(dir));
+    ASSERT_TRUE(WaitFor([&] { return ReadFile(dir.Sub("plugins/Default.qla")).size() == 1177; }, 5000))
+        << q.Stderr();
+    std::string file = ReadFile(dir.Sub("plugins/Default.qla"));
+    EXPECT_EQ(file.substr(0, 13), "QuorvatPlugin");
+    EXPECT_EQ(file.substr(13, 8), std::string("Default\0", 8));
+    EXPECT_EQ(file.substr(13 + 64, 8), std::string("Default\0", 8));
+    EXPECT_TRUE(q.Running());
+    EXPECT_NE(access(dir.Sub("options/default.user").c_str(), F_OK), 0) << "starting never writes the options";
+    EXPECT_TRUE(q.WaitForDrawButtonGrab(3)) << "the defaults choose the right button";
+}
+
+TEST(StoreStartup, MissingPluginDirectoryIsReportedAndStartUpGoesOn) {
+    TempInstallDir dir;
+    ASSERT_EQ(rmdir(dir.Sub("plugins").c_str()), 0);
+    QuorvatProcess q;
+    ASSERT_TRUE(q.Start(dir));
+    EXPECT_TRUE(WaitFor([&] { return q.Stderr().find("Save Plugin: No such file or directory\n") != std::string::npos; }, 5000))
+        << q.Stderr();
+    EXPECT_TRUE(q.Running());
+}
+
+}  // namespace
