@@ -10,6 +10,9 @@
 #include "store/bytes.h"
 #include "store/file_names.h"
 
+static_assert(9 * 4 + kUrlCmdSize + kSndCmdSize + kNameSize == kOptionRecordBytes,
+              "the options record's fields fill its 292 bytes");
+
 void DefaultUserOptions(QuorvatUserOptions *opts) {
     opts->button = 3;
     opts->sensitivity = 4;

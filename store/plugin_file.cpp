@@ -24,6 +24,12 @@ void (*RebuildPluginsMenuHook)() = nullptr;
 namespace {
 
 constexpr size_t kReferenceArrayBytes = 128 * 4;  // the stored reference arrays mean nothing
+static_assert(2 * kNameSize + 4 + 4 + 1 + 1 + kPluginChars * kNameSize + 2 + kReferenceArrayBytes == kPluginRecordBytes,
+              "the plugin record's fields fill its 1164 bytes");
+static_assert(kSymbolRecordBytes + kNameSize + 4 + 4 + kReferenceArrayBytes == kActionRecordBytes,
+              "the action record's fields fill its 1012 bytes");
+static_assert(2 + 2 * 2 * kMaxKeys + 6 + 1 + 1 + 2 + 4 + 4 + 4 == kCmdRecordBytes,
+              "the command record's fields fill its 56 bytes");
 
 void ReadPluginRecord(ByteReader *r, QuorvatPlugin *pin) {
     GetText(r, pin->appname, kNameSize);

@@ -14,6 +14,10 @@
 #include "store/atomic_file.h"
 #include "store/file_names.h"
 
+// name, npoints and a pad byte, x, y, two pad bytes, icon, spare, signature reference.
+static_assert(kSymbolNameSize + 2 + 2 * 2 * kSymbolPoints + 2 + 4 * kIconRows + 4 + 4 == kSymbolRecordBytes,
+              "the symbol record's fields fill its 428 bytes");
+
 void ReadSymbolRecord(ByteReader *r, QuorvatSymbol *sym) {
     GetText(r, sym->name, kSymbolNameSize);
     sym->npoints = std::min<uint8_t>(GetU8(r), kMaxSymbolPoints);
