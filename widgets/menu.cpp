@@ -29,6 +29,33 @@ GC MakeMenuGC(Window w, XFontStruct *fontinfo) {
     return XCreateGC(dpy, w, GCForeground | GCBackground | GCFont, &v);
 }
 
+struct MenuHandlers {
+    EventHandler draw, press, release, motion;
+};
+struct Box {
+    int x, y, w, h;
+};
+struct MenuWindow {
+    WindowObj *wobj;
+    Window window;
+    GC gc;
+};
+
+// The window, GC and handlers that menus and menu bars share; `extra` adds to the value mask.
+MenuWindow MakeMenuWindow(void *owner, Window parent, Box r, unsigned long extra,
+                          XSetWindowAttributes *attr, XFontStruct *fontinfo, MenuHandlers h) {
+    MenuWindow mw;
+    mw.window = XCreateWindow(dpy, parent, r.x, r.y, unsigned(r.w), unsigned(r.h), 0, DefaultDepth(dpy, screen),
+                              InputOutput, CopyFromParent, CWBackPixel | CWEventMask | extra, attr);
+    mw.gc = MakeMenuGC(mw.window, fontinfo);
+    mw.wobj = AllocWindowObj(mw.window, owner);
+    SetHandler(mw.wobj, Expose, h.draw);
+    SetHandler(mw.wobj, ButtonPress, h.press);
+    SetHandler(mw.wobj, ButtonRelease, h.release);
+    SetHandler(mw.wobj, MotionNotify, h.motion);
+    return mw;
+}
+
 int RowHeight(XFontStruct *fontinfo) { return fontinfo->max_bounds.ascent + fontinfo->max_bounds.descent + 6; }
 
 void HighlightRow(XMenu *m, int i, int style) {
@@ -91,15 +118,9 @@ XMenu *MakeMenu(Window parent, int x, int y, XFontStruct *fontinfo, XMenuItem **
     attr.background_pixel = lgrey.pixel;
     attr.override_redirect = True;
     attr.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | Button1MotionMask;
-    m->window = XCreateWindow(dpy, parent, x, y, unsigned(m->width), unsigned(m->height), 0,
-                              DefaultDepth(dpy, screen), InputOutput, CopyFromParent,
-                              CWBackPixel | CWOverrideRedirect | CWEventMask, &attr);
-    m->gc = MakeMenuGC(m->window, fontinfo);
-    m->wobj = AllocWindowObj(m->window, m);
-    SetHandler(m->wobj, Expose, DrawMenu);
-    SetHandler(m->wobj, ButtonPress, MenuButtonPress);
-    SetHandler(m->wobj, ButtonRelease, MenuButtonRelease);
-    SetHandler(m->wobj, MotionNotify, MenuMotionNotify);
+    MenuWindow mw = MakeMenuWindow(m, parent, {x, y, m->width, m->height}, CWOverrideRedirect, &attr, fontinfo,
+                                   {DrawMenu, MenuButtonPress, MenuButtonRelease, MenuMotionNotify});
+    m->wobj = mw.wobj, m->window = mw.window, m->gc = mw.gc;
     return m;
 }
 
@@ -217,15 +238,9 @@ XMenuBar *MakeMenuBar(Window parent, int x, int y, int width, XFontStruct *fonti
     attr.save_under = True;
     attr.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                       ButtonMotionMask;
-    b->window = XCreateWindow(dpy, parent, x, y, unsigned(b->width), unsigned(b->height), 0,
-                              DefaultDepth(dpy, screen), InputOutput, CopyFromParent,
-                              CWBackPixel | CWSaveUnder | CWEventMask, &attr);
-    b->gc = MakeMenuGC(b->window, fontinfo);
-    b->wobj = AllocWindowObj(b->window, b);
-    SetHandler(b->wobj, Expose, DrawMenuBar);
-    SetHandler(b->wobj, ButtonPress, MenuBarButtonPress);
-    SetHandler(b->wobj, ButtonRelease, MenuBarButtonRelease);
-    SetHandler(b->wobj, MotionNotify, MenuBarMotionNotify);
+    MenuWindow mw = MakeMenuWindow(b, parent, {x, y, b->width, b->height}, CWSaveUnder, &attr, fontinfo,
+                                   {DrawMenuBar, MenuBarButtonPress, MenuBarButtonRelease, MenuBarMotionNotify});
+    b->wobj = mw.wobj, b->window = mw.window, b->gc = mw.gc;
     return b;
 }
 
