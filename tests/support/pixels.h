@@ -2,7 +2,8 @@
 //
 //   PixelAt(d, w, x, y)            0xRRGGBB at (x, y) of the window, or kNoPixel when the window
 //                                  cannot be read there (unmapped, outside it)
-//   DumpWindowPng(d, w, name)      writes QUORVAT_TEST_OUTPUT_DIR/<binary>/<Suite.Test>-<name>.png
+//   DumpWindowPng(d, w, name)      writes <Suite.Test>-<name>.png under
+//                                  QUORVAT_TEST_OUTPUT_DIR/<binary>/run-<pid>/
 //                                  and returns its path ("" on failure)
 //   EXPECT_PIXEL(d, w, x, y, rgb)  a gtest expectation; on a mismatch it writes the PNG and says
 //                                  where it is

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -102,10 +103,25 @@ void EndChild(pid_t pid, int grace_ms) {
     WaitChild(pid, 10000, nullptr);
 }
 
+// Removes the run-<pid> directories of earlier runs whose process is gone.
+void RemoveFinishedRuns(const std::string &base) {
+    std::error_code ec;
+    for (const auto &entry : std::filesystem::directory_iterator(base, ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("run-", 0) != 0) continue;
+        pid_t pid = pid_t(atol(name.c_str() + 4));
+        if (pid > 0 && pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH)
+            std::filesystem::remove_all(entry.path(), ec);
+    }
+}
+
 std::string OutputDir() {
     static std::string dir;
     if (dir.empty()) {
-        dir = std::string(QUORVAT_TEST_OUTPUT_DIR) + "/" + program_invocation_short_name;
+        std::string base = std::string(QUORVAT_TEST_OUTPUT_DIR) + "/" + program_invocation_short_name;
+        if (!MkdirP(base)) fprintf(stderr, "testsupport: cannot create %s\n", base.c_str());
+        RemoveFinishedRuns(base);
+        dir = base + "/run-" + std::to_string(getpid());
         if (!MkdirP(dir)) fprintf(stderr, "testsupport: cannot create %s\n", dir.c_str());
     }
     return dir;

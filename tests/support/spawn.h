@@ -23,7 +23,8 @@ pid_t Spawn(const SpawnOptions &options);
 bool WaitChild(pid_t pid, int timeout_ms, int *status);
 // SIGTERM, then SIGKILL after grace_ms; always reaps.
 void EndChild(pid_t pid, int grace_ms = 2000);
-// The directory of this test binary's files under QUORVAT_TEST_OUTPUT_DIR, created on first use.
+// This run's directory for files a person may want to read: QUORVAT_TEST_OUTPUT_DIR/<binary>/
+// run-<pid>, created on first use; directories of finished earlier runs are removed then.
 std::string OutputDir();
 // "Suite.Test" of the running test, or "global" outside a test; safe for file names.
 std::string CurrentTestName();
