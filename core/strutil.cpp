@@ -25,6 +25,7 @@ XChar *StrDup(const XChar *src) {
 }
 
 XChar *MaxStrCopy(const XChar *src, int n) {
+    if (!src) return nullptr;
     int len = int(std::strlen(src));
     if (n < 4 || len <= n - 3) return StrDup(src);
     XChar *copy = new XChar[n];
