@@ -15,8 +15,12 @@
 #include "support/spawn.h"
 #include "support/xserver.h"
 #include "widgets/button.h"
+#include "widgets/icon.h"
+#include "widgets/iconwindow.h"
 #include "widgets/logo.h"
 #include "widgets/menu.h"
+#include "widgets/scrollbar.h"
+#include "widgets/textlist.h"
 #include "widget_events.h"
 
 namespace {
@@ -113,6 +117,28 @@ TEST(WidgetGallery, OneOfEachWidget) {
     MenuTrackMouse(file, &m);
     Settle();
 
+    // A text list with its scrollbar and a row selected, and a symbol icon, passive and clickable.
+    static XChar *names[] = {(XChar *)"circle", (XChar *)"zigzag", (XChar *)"arrow left",
+                             (XChar *)"arrow right", (XChar *)"check", (XChar *)"cross",
+                             (XChar *)"square", (XChar *)"triangle"};
+    XTextList *list = MakeTextList(top, 10, y + 175, 120, 84, txtFontinfo);
+    XScrollbar *sb = MakeScrollbar(top, 130, y + 175, 84);
+    list->sb = sb;
+    sb->scroll = ListScrollUp;
+    sb->scrollarg = list;
+    list->selected = 1;
+    static QuorvatSymbol zigzag{};
+    const int zx[] = {16, 264, 16, 264}, zy[] = {16, 16, 264, 264};
+    zigzag.npoints = 4;
+    for (int i = 0; i < 4; ++i) zigzag.x[i + 1] = uint16_t(zx[i]), zigzag.y[i + 1] = uint16_t(zy[i]);
+    VectorToBitmap(&zigzag);
+    IconWindow *passive = MakeIconWindow(top, 160, y + 175, &zigzag, nullptr);
+    IconWindow *clickable = MakeIconWindow(top, 210, y + 175, &zigzag, &zigzag);
+    for (Window w : {list->window, sb->window, passive->window, clickable->window}) XMapWindow(dpy, w);
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(clickable->window) && Viewable(list->window); }));
+    SetListItems(list, names, 8);
+    Settle();
+
     std::string out = getenv("QUORVAT_GALLERY_PNG") ? getenv("QUORVAT_GALLERY_PNG")
                                                      : testsupport::OutputDir() + "/widget-gallery.png";
     int w = std::max(kW, more->x + more->width - kX) + 16;
@@ -120,6 +146,8 @@ TEST(WidgetGallery, OneOfEachWidget) {
     printf("widget gallery: %s\n", out.c_str());
     EXPECT_EQ(file->selected, 2);
     EXPECT_PIXEL(dpy, on->window, 5, 5, 0xa8a8a8u);
+    EXPECT_NE(PixelAt(dpy, passive->window, 4, 4), 0xffffffu) << "the icon's first pixel";
+    EXPECT_EQ(PixelAt(dpy, list->window, 110, list->itemheight + 10), 0x000000u) << "selection bar";
 
     XUngrabPointer(dpy, CurrentTime);
     PopDownMenu(popup);
