@@ -88,6 +88,35 @@ TEST(Harness, PassiveGrabOfAnotherClientIsObserved) {
     XCloseDisplay(observer);
 }
 
+TEST(Harness, MappedWindowsAreFoundByClass) {
+    Display *d = OpenTestDisplay();
+    EXPECT_EQ(FindMappedWindow(d, "Finder"), None);
+    {
+        Probe p("finder", "Finder", "found", 0, 0, 20, 20);
+        EXPECT_EQ(FindMappedWindow(d, "Finder"), None) << "not mapped yet";
+        ASSERT_TRUE(p.Map());
+        EXPECT_EQ(FindMappedWindow(d, "Finder"), p.window());
+        EXPECT_EQ(FindMappedWindow(d, "Finder.finder"), p.window());
+        EXPECT_EQ(FindMappedWindow(d, "finder"), None);
+    }
+    XCloseDisplay(d);
+}
+
+// Runs in this order: the first leaves button 2 and Shift down, the second finds them up.
+TEST(Harness, HeldInputA_LeftPressed) {
+    ASSERT_TRUE(PressButton(2));
+    ASSERT_TRUE(KeyDown(XK_Shift_L));
+}
+
+TEST(Harness, HeldInputB_ReleasedAfterThePreviousTest) {
+    Window r, c;
+    int rx, ry, wx, wy;
+    unsigned mask = 0;
+    ASSERT_TRUE(XQueryPointer(InputDisplay(), DefaultRootWindow(InputDisplay()), &r, &c, &rx, &ry,
+                              &wx, &wy, &mask));
+    EXPECT_EQ(mask & (Button2Mask | ShiftMask), 0u);
+}
+
 TEST(Harness, TempInstallDirHasTheFourDirectoriesAndGoes) {
     std::string path;
     {

@@ -5,11 +5,26 @@
 #include <X11/extensions/XTest.h>
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "xserver.h"
 
 namespace {
 
 Display *inputDisplay = nullptr;
+std::set<unsigned> heldButtons, heldKeys;
+
+// At the end of every test, whatever it left pressed (a failed assertion between a press and
+// its release) is released, so the next test starts with the pointer and keyboard at rest.
+class ReleaseHeldInput : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo &) override {
+        for (unsigned b : std::set<unsigned>(heldButtons)) ReleaseButton(b);
+        for (unsigned k : std::set<unsigned>(heldKeys))
+            XTestFakeKeyEvent(inputDisplay, k, False, CurrentTime);
+        heldKeys.clear();
+        XSync(inputDisplay, False);
+    }
+};
 
 bool Checked(Status sent, const char *what) {
     XErrorTrap trap(InputDisplay());
@@ -23,6 +38,10 @@ bool FakeKey(KeySym keysym, Bool down) {
     KeyCode code = XKeysymToKeycode(InputDisplay(), keysym);
     EXPECT_NE(code, 0) << "no key for keysym " << XKeysymToString(keysym);
     if (!code) return false;
+    if (down)
+        heldKeys.insert(code);
+    else
+        heldKeys.erase(code);
     return Checked(XTestFakeKeyEvent(InputDisplay(), code, down, CurrentTime),
                    down ? "KeyDown" : "KeyUp");
 }
@@ -36,6 +55,7 @@ Display *InputDisplay() {
         if (!XTestQueryExtension(inputDisplay, &ev, &err, &major, &minor))
             ADD_FAILURE() << "the server has no XTest extension";
         XTestGrabControl(inputDisplay, True);  // input still flows while another client grabs the server
+        ::testing::UnitTest::GetInstance()->listeners().Append(new ReleaseHeldInput);
     }
     return inputDisplay;
 }
@@ -45,10 +65,12 @@ bool MovePointer(int x, int y) {
 }
 
 bool PressButton(unsigned button) {
+    heldButtons.insert(button);
     return Checked(XTestFakeButtonEvent(InputDisplay(), button, True, CurrentTime), "PressButton");
 }
 
 bool ReleaseButton(unsigned button) {
+    heldButtons.erase(button);
     return Checked(XTestFakeButtonEvent(InputDisplay(), button, False, CurrentTime),
                    "ReleaseButton");
 }

@@ -9,6 +9,8 @@
 //   TypeKeysym(ks, {XK_Shift_L, ...})  modifiers down in order, the key down and up, modifiers up
 //                               in reverse order
 //   InputDisplay()              the XTest connection, e.g. for XQueryPointer
+// Buttons and keys still pressed when a test ends (a failed assertion in between) are released
+// then, so one failure does not leave the next test with a button held.
 #pragma once
 
 // gtest comes before the X headers, whose macros (None, Bool) would break it.
