@@ -33,6 +33,10 @@ void SyncDir(const std::string &dir) {
 
 bool AtomicOpen(AtomicFile *f, const std::string &path) {
     f->path = path;
+    if (path.empty()) {  // a refused name
+        errno = EINVAL;
+        return false;
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
         f->temp = DirOf(path) + "/" + kStoreTempPrefix + BaseOf(path) + "." + std::to_string(getpid()) +
                   "." + std::to_string(++tempCounter);

@@ -9,23 +9,17 @@
 std::string StoreDirectory(const XChar *sub) { return QuorvatPath + "/" + sub; }
 
 std::string StoreFileName(const XChar *name, const XChar *ext) {
-    std::string out;
-    for (const XChar *p = name ? name : ""; *p; ++p) {
-        if (*p == '/')
-            out += "%2F";
-        else
-            out += *p;
-    }
+    std::string out = name ? name : "";
+    if (out.find('/') != std::string::npos) return "";
     out += ext ? ext : "";
-    if (out.empty()) return "%00";
-    if (out == ".") return "%2E";
-    if (out == "..") return "%2E%2E";
-    if (out.compare(0, std::strlen(kStoreTempPrefix), kStoreTempPrefix) == 0) out.replace(0, 1, "%2E");
+    if (out.empty() || out == "." || out == "..") return "";
+    if (out.compare(0, std::strlen(kStoreTempPrefix), kStoreTempPrefix) == 0) return "";
     return out;
 }
 
 std::string StorePath(const XChar *sub, const XChar *name, const XChar *ext) {
-    return StoreDirectory(sub) + "/" + StoreFileName(name, ext);
+    std::string file = StoreFileName(name, ext);
+    return file.empty() ? file : StoreDirectory(sub) + "/" + file;
 }
 
 bool SkipStoreEntry(const char *entry) {

@@ -14,14 +14,12 @@ constexpr const XChar *optionDirectory = "options";
 // The installation directory, "/", the sub-directory.
 std::string StoreDirectory(const XChar *sub);
 
-// name + ext, made safe as a single file name:
-//   "/" becomes "%2F" (a name never reaches another directory);
-//   a result of "", "." or ".." becomes "%00", "%2E" or "%2E%2E";
-//   a result that starts like our temporary files gets its first "." written as "%2E".
-// Every other name is used byte for byte, so "circle" + ".qls" is "circle.qls".
+// name + ext as a file name, byte for byte ("circle" + ".qls" is "circle.qls"), or "" when it
+// cannot be one plain file of the directory: a name holding "/", a result of "", "." or "..",
+// or one that starts like our temporary files. Callers treat "" as a failed open.
 std::string StoreFileName(const XChar *name, const XChar *ext);
 
-// StoreDirectory(sub) + "/" + StoreFileName(name, ext).
+// StoreDirectory(sub) + "/" + StoreFileName(name, ext), or "" for a refused name.
 std::string StorePath(const XChar *sub, const XChar *name, const XChar *ext);
 
 // True for directory entries that no loader reads: ".", ".." and unfinished temporary files.

@@ -264,18 +264,21 @@ TEST_F(PluginFileTest, DeletionUnlinksTheFileAndTheNode) {
 TEST_F(PluginFileTest, ForeignClassNamesStayInsideTheDirectory) {
     LoadPlugins();
     std::string longName(80, 'L');
-    struct Row { std::string cls; std::string file; } rows[] = {
-        {"../../x.X", "..%2F..%2Fx.X.qla"}, {"a/b.Foo", "a%2Fb.Foo.qla"}, {longName, std::string(63, 'L') + ".qla"},
-        {".qvtmp-x", "%2Eqvtmp-x.qla"},
-    };
-    for (const Row &row : rows) {
-        QuorvatPlugin *p = CreatePlugin("n", row.cls.c_str());
-        ASSERT_NE(p, nullptr);
-        EXPECT_TRUE(Exists(Path("plugins", row.file))) << row.cls;
-        EXPECT_EQ(FindPlugin(row.cls.c_str()), p) << row.cls;
+    CreatePlugin("n", longName.c_str());
+    EXPECT_TRUE(Exists(Path("plugins", std::string(63, 'L') + ".qla")));
+    EXPECT_NE(FindPlugin(longName.c_str()), nullptr) << "a cut class still finds its plugin";
+    for (const char *cls : {"../../x.X", "a/b.Foo", ".qvtmp-x"}) {
+        CaptureStderr();
+        QuorvatPlugin *p = CreatePlugin("n", cls);
+        EXPECT_EQ(GetCapturedStderr(), "Save Plugin: Invalid argument\n") << cls;
+        ASSERT_NE(p, nullptr) << "the plugin is kept for this run, only its file is refused";
+        CaptureStderr();
+        EXPECT_EQ(DeletePlugin(p, p->classname), 0) << cls;
+        EXPECT_EQ(GetCapturedStderr(), "Delete Plugin: No such file or directory\n") << cls;
     }
     EXPECT_EQ(Listing(root).size(), 3u);
-    EXPECT_EQ(LoadPlugins(), int(std::size(rows)));
+    EXPECT_EQ(Listing(Path("plugins", "")).size(), 1u);
+    EXPECT_EQ(LoadPlugins(), 1);
 }
 
 TEST_F(PluginFileTest, MissingDirectoryLeavesOnlyTheDefaultPlugin) {

@@ -152,16 +152,27 @@ TEST_F(SymbolFileTest, SavingAnExistingNameKeepsItsNodeAndANewNameGoesFirst) {
 TEST_F(SymbolFileTest, NamesNeverLeaveTheDirectoryAndLongNamesAreCut) {
     LoadSymbols();
     struct Row { const char *name; const char *file; } rows[] = {
-        {"circle", "circle.qls"}, {"", ".qls"}, {"..", "...qls"}, {"../../evil", "..%2F..%2Fevil.qls"},
-        {"a/b", "a%2Fb.qls"}, {"0123456789012345678901234567890123456789", "0123456789012345678901234567890.qls"},
+        {"circle", "circle.qls"}, {"", ".qls"}, {"..", "...qls"},
+        {"0123456789012345678901234567890123456789", "0123456789012345678901234567890.qls"},
     };
     for (const Row &row : rows) {
         ASSERT_EQ(SaveLibrarySymbol(Working("w", 32), row.name), 1) << row.name;
         EXPECT_TRUE(Exists(Path("symbols", row.file))) << row.name;
     }
+    std::vector<std::string> names = LibraryNames();
+    for (const char *refused : {"a/b", "../../evil", "/tmp/x"}) {
+        CaptureStderr();
+        EXPECT_EQ(SaveLibrarySymbol(Working("w", 32), refused), 0) << refused;
+        EXPECT_EQ(GetCapturedStderr(), "Save Symbol: Invalid argument\n") << refused;
+        EXPECT_EQ(LibraryNames(), names) << "a refused save leaves the library unchanged";
+        CaptureStderr();
+        EXPECT_EQ(RemoveLibrarySymbol(allSymbols->sym, refused), 0) << refused;
+        EXPECT_EQ(GetCapturedStderr(), "Remove Symbol: No such file or directory\n") << refused;
+    }
     std::set<std::string> top;
     for (const std::string &n : Listing(root)) top.insert(n);
     EXPECT_EQ(top, (std::set<std::string>{"symbols", "plugins", "options"}));
+    EXPECT_EQ(Listing(Path("symbols", "")).size(), std::size(rows));
     EXPECT_EQ(LoadSymbols(), int(std::size(rows))) << "each saved file is read back at the next start";
 }
 
