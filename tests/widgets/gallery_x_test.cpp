@@ -15,19 +15,23 @@
 #include "support/spawn.h"
 #include "support/xserver.h"
 #include "widgets/button.h"
+#include "widgets/dialog.h"
 #include "widgets/icon.h"
 #include "widgets/iconwindow.h"
 #include "widgets/logo.h"
 #include "widgets/menu.h"
 #include "widgets/scrollbar.h"
+#include "widgets/tabbar.h"
+#include "widgets/textfield.h"
 #include "widgets/textlist.h"
 #include "widget_events.h"
 
 namespace {
 
-constexpr int kX = 20, kY = 20, kW = 560, kH = 340;
+constexpr int kX = 20, kY = 20, kW = 560, kH = 520;  // the lowest 180 rows hold a dialog
 
 void Nothing(XMenu *, void *) {}
+void NoTab(XTabBar *, void *, int) {}
 
 XMenu *GalleryMenu(std::initializer_list<const char *> labels) {
     XMenuItem **items = MakeMenuItemArray(int(labels.size()));
@@ -139,6 +143,23 @@ TEST(WidgetGallery, OneOfEachWidget) {
     SetListItems(list, names, 8);
     Settle();
 
+    // A tab bar with the third tab selected and a text field on its page; the About dialog below.
+    static const XChar *tabs[] = {"HotKey", "Menu", "Text", "Sound"};
+    XTabItem **titems = MakeTabItemArray(4);
+    for (int i = 0; i < 4; ++i) titems[i] = MakeTabItem(tabs[i], NoTab, nullptr);
+    XTabBar *tbar = MakeTabBar(top, 270, y + 144, 280, 80, labelFontinfo, titems, 4);
+    tbar->selected = 2;
+    TextEditor *field = MakeTextEditor(tbar->window, 12, tbar->itemheight + 18, 200, 24);
+    TextEditorInit(field, "Control-x");
+    XMapWindow(dpy, field->window);
+    XMapWindow(dpy, tbar->window);
+    XDialog *dlog = MakeMsgDialog(labelAboutQuorvat, AboutQuorvatMsgs, 300, 50);
+    PopUpDialog(dlog, labelAboutQuorvat, kX + 10 + dlog->width / 2, kY + 345 + dlog->height / 2);
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(field->window) && Viewable(dlog->window); }));
+    Settle();
+    EXPECT_PIXEL(dpy, tbar->window, tbar->itemx[2], 2, 0xffffffu);  // the selected tab's frame
+    EXPECT_PIXEL(dpy, field->window, 0, 12, 0xc0c0c0u);             // the field's outline
+
     std::string out = getenv("QUORVAT_GALLERY_PNG") ? getenv("QUORVAT_GALLERY_PNG")
                                                      : testsupport::OutputDir() + "/widget-gallery.png";
     int w = std::max(kW, more->x + more->width - kX) + 16;
@@ -152,6 +173,7 @@ TEST(WidgetGallery, OneOfEachWidget) {
     XUngrabPointer(dpy, CurrentTime);
     PopDownMenu(popup);
     PullUpMenu(file);
+    XUnmapWindow(dpy, dlog->window);
     XUnmapWindow(dpy, top);
     Settle();
 }
