@@ -89,7 +89,7 @@ TEST(WidgetGallery, OneOfEachWidget) {
     Caption(top, 150, y + 157, "Show actions (off)");
 
     // A popup with a cascade, opened and driven the way the main window's popup is.
-    XMenu *more = GalleryMenu({"Mozilla.Firefox", "Gimp.Gimp"});
+    XMenu *more = GalleryMenu({"XTerm.xterm", "Editor.editor"});
     XMenuItem **items = MakeMenuItemArray(4);
     const char *labels[] = {"Cut Action", "Copy Action", "Paste Action", "more..."};
     for (int i = 0; i < 4; ++i) items[i] = MakeMenuItem(labels[i], Nothing, nullptr);
