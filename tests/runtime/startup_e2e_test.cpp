@@ -168,6 +168,65 @@ TEST_F(Startup, SecondInstanceFindsTheButtonTakenAndExits0) {
     EXPECT_TRUE(DrawButtonGrabbed(observer, 3));
 }
 
+namespace {
+
+struct SeenBeforeGrab {
+    bool grabbed = false;
+    int shown = 0;  // override-redirect windows mapped before the grab was first seen
+    int gone = 0;   // ... and destroyed or unmapped again before it
+};
+
+// Starts the program and watches the root's children until the draw button is first seen
+// grabbed. Event serials tell which notifications the server made before that observation.
+SeenBeforeGrab WatchStartUntilGrab(Display *obs, QuorvatProcess &q, const TempInstallDir &dir) {
+    SeenBeforeGrab seen;
+    XSelectInput(obs, DefaultRootWindow(obs), SubstructureNotifyMask);
+    XSync(obs, False);
+    unsigned long grabSeenAt = 0;
+    EXPECT_TRUE(q.Start(dir));
+    seen.grabbed = WaitFor(
+        [&] {
+            grabSeenAt = NextRequest(obs);
+            return DrawButtonGrabbed(obs, 3) || !q.Running();
+        },
+        6000) && q.Running();
+    std::vector<Window> shown;
+    while (XPending(obs)) {
+        XEvent e;
+        XNextEvent(obs, &e);
+        if (e.xany.serial >= grabSeenAt) continue;
+        if (e.type == MapNotify && e.xmap.override_redirect) {
+            shown.push_back(e.xmap.window);
+            ++seen.shown;
+        }
+        Window w = e.type == DestroyNotify ? e.xdestroywindow.window
+                   : e.type == UnmapNotify ? e.xunmap.window : None;
+        for (Window &s : shown)
+            if (w != None && s == w) ++seen.gone, s = None;
+    }
+    XSelectInput(obs, DefaultRootWindow(obs), NoEventMask);
+    return seen;
+}
+
+}  // namespace
+
+// The splash comes before the grab and holds start-up while it shows; without it nothing is
+// shown before the grab.
+TEST_F(Startup, SplashShowsAndGoesBeforeTheGrabOnlyWhenTurnedOn) {
+    for (int splash : {1, 0}) {
+        TempInstallDir dir;
+        dir.WriteOptions({.splash = splash, .sndcmd = "true %s"});
+        QuorvatProcess q;
+        SeenBeforeGrab seen = WatchStartUntilGrab(observer, q, dir);
+        SCOPED_TRACE("splash " + std::to_string(splash));
+        ASSERT_TRUE(seen.grabbed) << q.Stderr();
+        EXPECT_EQ(seen.shown, splash);
+        EXPECT_EQ(seen.gone, splash);
+        q.Kill();
+        ASSERT_TRUE(WaitFor([&] { return !DrawButtonGrabbed(observer, 3); }));
+    }
+}
+
 // The grab is on button 3 without modifiers, with the pointer frozen until the program lets
 // the press go. Stopping the program makes that visible: a plain press waits for it, a press
 // with Shift held does not match the grab and reaches the application at once.
