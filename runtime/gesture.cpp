@@ -217,7 +217,8 @@ QuorvatDraw *MakeQuorvatDraw() {
 //   capturing  another press                          nothing                                 idle
 //   capturing  other events                           left queued for the main loop           capturing
 //
-// Back in idle the overlays are unmapped and the pointer is let go, never left frozen.
+// Back in idle the overlays are unmapped and the pointer is let go (asynchronous mode): the
+// press or release that ended the loop froze it.
 void QuorvatDrawButtonPress(void *owner, XEvent *event) {
     auto *d = static_cast<QuorvatDraw *>(owner);
     const XButtonEvent *press = &event->xbutton;
@@ -232,8 +233,13 @@ void QuorvatDrawButtonPress(void *owner, XEvent *event) {
                press->x_root, press->y_root);
     QuorvatPluginList *node = nullptr;
     long mask = ButtonToMotionMask(user->button) | ButtonPressMask | ButtonReleaseMask;
+    // The passive grab reports no presses; a second press must reach the loop to end the stroke.
+    XChangeActivePointerGrab(dpy, unsigned(mask), None, CurrentTime);
+    // Synchronous mode lets motions through and freezes the pointer again at the next press or
+    // release, which ends the loop. Allowing once is enough: a further request could arrive after
+    // that freeze, thaw it, and leave the pointer to freeze for good at a later release.
+    XAllowEvents(dpy, SyncPointer, CurrentTime);
     for (bool done = false; !done;) {
-        XAllowEvents(dpy, SyncPointer, CurrentTime);
         XEvent ev;
         XWindowEvent(dpy, root, mask, &ev);
         if (ev.type == MotionNotify) {
