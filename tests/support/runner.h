@@ -9,7 +9,7 @@
 //   dir.path(), dir.Sub("options/default.user"), dir.WriteFile("plugins/x.qla", bytes)
 //
 //   QuorvatProcess q;
-//   q.SetEnv("QUORVAT", "/x"); q.UnsetEnv("QUORVAT"); q.SetCwd(dir);   optional, before a start
+//   q.SetEnv("QUORVAT", "/x"); q.UnsetEnv("QUORVAT"); q.SetCwd(dir.path());  before a start
 //   q.Start(dir, {"-n", "x"});       runs  quorvat -d :N -p DIR -n x
 //   q.StartWithArgs({"-x"});         runs  quorvat -x   (exactly these arguments)
 //   q.WaitForDrawButtonGrab(3);      true once button 3 without modifiers is grabbed on the root
