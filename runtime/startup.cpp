@@ -9,11 +9,14 @@
 #include "core/state.h"
 #include "exec/keys.h"
 #include "exec/launch.h"
+#include "runtime/apptrack.h"
 #include "runtime/base_display.h"
 #include "runtime/base_winobj.h"
 #include "runtime/cmdline.h"
+#include "runtime/gesture.h"
 #include "store/options_file.h"
 #include "store/plugin_file.h"
+#include "ui/main/main_window.h"
 #include "widgets/dialog.h"
 #include "widgets/image.h"
 #include "widgets/images/handcursor.h"
@@ -46,10 +49,6 @@ void GrabDrawButton() {
         exit(0);
     }
 }
-
-// Until gesture capture takes over the root window, every press of the draw button is handed
-// back to the application, so the frozen pointer never stays frozen.
-void ReplayDrawButtonPress(void *, XEvent *) { XAllowEvents(dpy, ReplayPointer, CurrentTime); }
 
 void OpenQuorvatDisplay(const char *name) {
     dpy = XOpenDisplay(name);
@@ -102,16 +101,21 @@ void QuorvatMain(int argc, char **argv) {
     editingPlugin = 0;
     GrabDrawButton();
 
-    WindowObj *rootObj = AllocWindowObj(root, nullptr);
-    SetHandler(rootObj, ButtonPress, ReplayDrawButtonPress);
-
     about = MakeMsgDialog(labelAboutQuorvat, AboutQuorvatMsgs, 300, 50);
+    QuorvatDraw *draw = MakeQuorvatDraw();
+    app = MakeQuorvatApp(argc, argv);
+    draw->app = app;
     confirm = MakeDialog("Confirm", ConfirmDeleteSymbolMsg, DialogYes, 300, 50);
     editname = MakeEditNameDialog();
 
     LoadPlugins();  // headers only; a plugin's actions are read when it is first wanted
     GetDefaultPlugin();
+    app->plugin = DefaultPlugin;
 
+    XMapWindow(dpy, app->window);
+    UpdateQuorvatApp(app, defaultPluginClassname, nullptr);
+    DrawQuorvatApp(app);
     XSetErrorHandler(QuorvatXErrorHandler);
+    CreateAppTrack();
     QuorvatEventLoop();
 }
