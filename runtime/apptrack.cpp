@@ -13,6 +13,7 @@
 #include "runtime/base_display.h"
 #include "runtime/base_winobj.h"
 #include "ui/main/main_window.h"
+#include "widgets/dialog.h"
 
 const XChar *labelRoot = "Desktop";
 RememberFindNew *RememberFindNewList = nullptr;
@@ -153,15 +154,14 @@ Window GetXAppKey(Window win, int *winx, int *winy) {
 }
 
 int FindNewPlugin(QuorvatApp *a, const XChar *name, int x, int y) {
-    (void)x;
-    (void)y;
     if (a) {
-        delete[] a->dlogarg;
-        a->dlogarg = StrDup(name);
+        a->dlogarg = StrDup(name);  // the old copy is dropped, not freed: a handler may still hold it
+        if (a->dlog) a->dlog->arg = a->dlogarg;
     }
     for (RememberFindNew *r = RememberFindNewList; r; r = r->next)
         if (StrCmp(r->classname, name) == 0) return 1;
     RememberFindNewList = new RememberFindNew{StrDup(name), 0, RememberFindNewList};
+    if (a && a->dlog) PopUpDialog(a->dlog, name, x, y);
     return 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/state.h"
 #include "core/strutil.h"
+#include "exec/execute.h"
 #include "runtime/base_display.h"
 #include "store/plugin_file.h"
 
@@ -50,6 +51,7 @@ QuorvatApp *MakeQuorvatApp(int argc, char **argv) {
     SetAppProperties(a, argc, argv);
     a->wobj = AllocWindowObj(a->window, a);
     SetHandler(a->wobj, ClientMessage, WMClientMessage);
+    QuorvatAppWindow = a->window;  // "system:showquorvat" raises it
     a->plugin = DefaultPlugin;
     return a;
 }

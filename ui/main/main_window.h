@@ -8,13 +8,16 @@
 #include "core/records.h"
 #include "runtime/base_winobj.h"
 
+struct XDialog;
+
 struct QuorvatApp {
     WindowObj *wobj;
     Window window;
     int width, height;
     QuorvatPluginList *node;  // registry node of the current plugin; null while it is the default
     QuorvatPlugin *plugin;    // the current plugin; never null after start-up
-    XChar *dlogarg;           // class text the missing-plugin dialog offers a download for (owned)
+    XDialog *dlog;            // the missing-plugin dialog; null until it is made
+    XChar *dlogarg;           // class text it offers a download for (owned; dlog->arg points here)
 };
 
 extern QuorvatApp *app;
