@@ -249,7 +249,7 @@ protected:
     static bool IsRelease(const ProbeEvent &e) { return e.type == ButtonRelease && e.button == 3; }
     TempInstallDir dir;
     QuorvatProcess program;
-    Probe probe{"probe", "Probe", "grab probe", 300, 200, 200, 150};
+    Probe probe{"probe", "Probe", "grab probe", 600, 450, 200, 150};  // clear of the main window
 };
 
 TEST_F(DrawButtonGrab, PlainPressReachesTheApplicationOnlyThroughTheProgram) {
