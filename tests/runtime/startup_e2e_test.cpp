@@ -228,8 +228,9 @@ TEST_F(Startup, SplashShowsAndGoesBeforeTheGrabOnlyWhenTurnedOn) {
 }
 
 // The grab is on button 3 without modifiers, with the pointer frozen until the program lets
-// the press go. Stopping the program makes that visible: a plain press waits for it, a press
-// with Shift held does not match the grab and reaches the application at once.
+// the press go. Stopping the program makes that visible: a plain press waits for it (and then
+// reaches the application as the click that a press without movement is), a press with Shift
+// held does not match the grab and reaches the application at once.
 class DrawButtonGrab : public Startup {
 protected:
     void SetUp() override {
