@@ -1,0 +1,153 @@
+// Gestures through the real quorvat binary: plugin files written with the store code into a
+// temporary installation, strokes drawn with XTest over a real xterm, the bare desktop, an
+// application without a plugin and the program's own main window.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "core/strutil.h"
+#include "store/options_file.h"
+#include "store/plugin_file.h"
+#include "support/input.h"
+#include "support/probe.h"
+#include "support/runner.h"
+#include "support/spawn.h"
+#include "support/wm.h"
+#include "support/xserver.h"
+
+namespace {
+
+QuorvatAction *DiagonalAction(QuorvatCmdType type, const std::string &text) {
+    auto *a = new QuorvatAction{};
+    a->sym.npoints = 2;
+    a->sym.x[1] = a->sym.y[1] = 16;
+    a->sym.x[2] = a->sym.y[2] = 264;
+    FieldCopy(a->name, "diagonal");
+    auto *c = new QuorvatCmd{};
+    c->type = type;
+    c->text = StrDup(text.c_str());
+    a->cmds[a->ncmds++] = c;
+    return a;
+}
+
+void WritePlugin(const char *cls, QuorvatAction *action) {
+    QuorvatPlugin p{};
+    FieldCopy(p.appname, cls);
+    FieldCopy(p.classname, cls);
+    p.actions[p.nactions++] = action;
+    ASSERT_NE(UnLoadPlugin(&p, cls), nullptr) << "writing the plugin " << cls;
+}
+
+bool Exists(const std::string &path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+// Our overlays are the only override-redirect windows of that size on the screen.
+bool OverlayUp(Display *d) {
+    Window r, parent, *kids = nullptr;
+    unsigned n = 0;
+    bool up = false;
+    if (!XQueryTree(d, DefaultRootWindow(d), &r, &parent, &kids, &n)) return false;
+    for (unsigned i = 0; i < n && !up; ++i) {
+        XWindowAttributes wa;
+        up = XGetWindowAttributes(d, kids[i], &wa) && wa.map_state == IsViewable && wa.override_redirect &&
+             wa.width >= 500 && wa.height >= 500;
+    }
+    if (kids) XFree(kids);
+    return up;
+}
+
+class GestureE2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        d = OpenTestDisplay();
+        QuorvatPath = dir.path();
+        QuorvatUserOptions opts{};
+        DefaultUserOptions(&opts);
+        opts.splash = 0;
+        ASSERT_TRUE(SaveUserOptions(&opts, kUserOptionsFileName));
+        WritePlugin("Default", DiagonalAction(CmdRun, "touch " + dir.Sub("default")));
+    }
+    void TearDown() override { XCloseDisplay(d); }
+
+    void StartQuorvat() {
+        ASSERT_TRUE(q.Start(dir));
+        ASSERT_TRUE(q.WaitForDrawButtonGrab(3));
+        mainWindow = q.WaitForMappedWindow("Quorvat");
+        ASSERT_NE(mainWindow, Window(None));
+    }
+    // Consecutive motions merge while the pointer is frozen, so the rest of the path follows
+    // once the overlay shows that the stroke has begun.
+    void Stroke(int x, int y) {
+        ASSERT_TRUE(MovePointer(x, y));
+        ASSERT_TRUE(PressButton(Button3));
+        ASSERT_TRUE(MovePointer(x + 1, y + 1));
+        ASSERT_TRUE(WaitFor([&] { return OverlayUp(d); })) << "the stroke did not start";
+        for (int k = 1; k <= 20; ++k) ASSERT_TRUE(MovePointer(x + 10 * k, y + 10 * k));
+        ASSERT_TRUE(ReleaseButton(Button3));
+        ASSERT_TRUE(WaitFor([&] { return !OverlayUp(d); }));
+    }
+    bool NeverExists(const std::string &path) { return !WaitFor([&] { return Exists(path); }, 500); }
+
+    TempInstallDir dir;
+    QuorvatProcess q;
+    Display *d = nullptr;
+    Window mainWindow = None;
+};
+
+TEST_F(GestureE2E, AStrokeOverXtermTypesAShellCommandIntoIt) {
+    StartTwm();
+    std::string made = dir.Sub("typed-by-gesture");
+    WritePlugin("XTerm.xterm", DiagonalAction(CmdText, "touch " + made + "\n"));
+    StartQuorvat();
+    testsupport::SpawnOptions xo;
+    xo.argv = {"xterm", "-xrm", "XTerm*allowSendEvents: true", "-geometry", "80x24+100+100", "-e", "sh"};
+    xo.cwd = dir.path();
+    pid_t xterm = testsupport::Spawn(xo);
+    ASSERT_GT(xterm, 0);
+    ASSERT_NE(q.WaitForMappedWindow("XTerm"), Window(None));
+    ASSERT_NE(FindMappedWindow(d, "XTerm"), Window(None));
+    Stroke(200, 150);
+    EXPECT_TRUE(WaitFor([&] { return Exists(made); }, 5000)) << "the typed command did not run";
+    EXPECT_FALSE(Exists(dir.Sub("default")));
+    testsupport::EndChild(xterm);
+    q.Kill();
+    StopTwm();
+}
+
+TEST_F(GestureE2E, AStrokeOverTheBareDesktopUsesTheDesktopPlugin) {
+    WritePlugin("Desktop", DiagonalAction(CmdRun, "touch " + dir.Sub("desktop")));
+    StartQuorvat();
+    Stroke(600, 400);
+    EXPECT_TRUE(WaitFor([&] { return Exists(dir.Sub("desktop")); }));
+    EXPECT_FALSE(Exists(dir.Sub("default")));
+}
+
+TEST_F(GestureE2E, AnApplicationWithoutAPluginRunsNothingFirstThenTheDefault) {
+    StartQuorvat();
+    Probe p("nameless", "Nameless", "nameless", 500, 300, 400, 400);
+    ASSERT_TRUE(p.Map());
+    Stroke(550, 350);
+    EXPECT_TRUE(NeverExists(dir.Sub("default"))) << "the first stroke only asks";
+    Stroke(550, 350);
+    EXPECT_TRUE(WaitFor([&] { return Exists(dir.Sub("default")); })) << "the second uses the Default plugin";
+    EXPECT_EQ(p.Count(ButtonPress), 0);
+}
+
+TEST_F(GestureE2E, AStrokeOverTheMainWindowDoesNothing) {
+    StartQuorvat();
+    int x = 0, y = 0;
+    Window child;
+    ASSERT_TRUE(XTranslateCoordinates(d, mainWindow, DefaultRootWindow(d), 0, 0, &x, &y, &child));
+    Stroke(x + 20, y + 20);
+    Stroke(x + 20, y + 20);
+    EXPECT_TRUE(NeverExists(dir.Sub("default"))) << "neither asked about nor given the Default plugin";
+}
+
+}  // namespace
