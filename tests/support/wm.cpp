@@ -3,6 +3,7 @@
 #include "wm.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -14,6 +15,7 @@
 namespace {
 
 pid_t twmPid = -1;
+pid_t twmOwner = -1;
 
 const char *kTwmConfig =
     "RandomPlacement\n"
@@ -39,7 +41,9 @@ std::string WriteConfig() {
     return path;
 }
 
-void StopAtExit() { StopTwm(); }
+void StopAtExit() {
+    if (getpid() == twmOwner) StopTwm();
+}
 
 }  // namespace
 
@@ -59,6 +63,7 @@ void StartTwm() {
     o.stdout_path = testsupport::OutputDir() + "/twm.log";
     o.stderr_path = o.stdout_path;
     twmPid = testsupport::Spawn(o);
+    twmOwner = getpid();
     ASSERT_GT(twmPid, 0) << "cannot start twm";
     Display *d = OpenTestDisplay();
     bool ready = WaitFor([&] { return RedirectTaken(d) || !TwmRunning(); }, 10000) && TwmRunning();

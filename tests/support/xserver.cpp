@@ -2,6 +2,7 @@
 // a free display number and writes it to our pipe), ended by an atexit handler.
 #include "xserver.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -18,11 +19,12 @@
 namespace {
 
 pid_t serverPid = -1;
+pid_t serverOwner = -1;  // a forked child that calls exit() must not end our server
 std::string displayName;
 XErrorTrap *innermostTrap = nullptr;
 
 void StopServer() {
-    if (serverPid > 0) testsupport::EndChild(serverPid, 3000);
+    if (serverPid > 0 && getpid() == serverOwner) testsupport::EndChild(serverPid, 3000);
     serverPid = -1;
 }
 
@@ -46,7 +48,7 @@ std::string ReadDisplayNumber(int fd) {
 
 void StartServer() {
     int fds[2];
-    if (pipe(fds) != 0) Fatal("pipe failed");
+    if (pipe2(fds, O_CLOEXEC) != 0) Fatal("pipe failed");
     testsupport::SpawnOptions o;
     o.argv = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-noreset",
               "-screen", "0", "1024x768x24"};
@@ -54,6 +56,7 @@ void StartServer() {
     o.stderr_path = testsupport::OutputDir() + "/Xvfb.log";
     o.stdout_path = o.stderr_path;
     serverPid = testsupport::Spawn(o);
+    serverOwner = getpid();
     close(fds[1]);
     if (serverPid < 0) Fatal("cannot start Xvfb");
     atexit(StopServer);
