@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -175,5 +176,6 @@ int main(int argc, char **argv) {
            latency.size());
     stopPump = true;
     pump.join();
+    std::filesystem::remove_all(dir);
     return 0;
 }

@@ -7,7 +7,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <filesystem>
 #include <string>
+
+#include <sys/stat.h>
 
 #include "core/state.h"
 #include "core/strutil.h"
@@ -17,7 +20,9 @@
 #include "runtime/base_display.h"
 #include "runtime/base_winobj.h"
 #include "runtime/startup.h"
+#include "store/plugin_file.h"
 #include "ui/main/main_window.h"
+#include "widgets/dialog.h"
 #include "support/wm.h"
 #include "support/xserver.h"
 
@@ -182,11 +187,17 @@ void PumpQuorvat() {
 }
 
 TEST_F(AppTrack, EnteringApplicationsSwitchesThePluginButNotTheMainWindow) {
-    QuorvatPlugin *probePlugin = NewPlugin("Probe.probe");
-    DefaultPlugin = NewPlugin("Default");
-    auto *end = new QuorvatPluginList{nullptr, 0, nullptr, nullptr};
-    auto *dflt = new QuorvatPluginList{nullptr, 1, DefaultPlugin, end};
-    allPlugins = new QuorvatPluginList{nullptr, 1, probePlugin, dflt};
+    char tmpl[] = "/tmp/quorvat-apptrack-XXXXXX";
+    QuorvatPath = mkdtemp(tmpl);
+    ASSERT_EQ(mkdir((QuorvatPath + "/plugins").c_str(), 0700), 0);
+    QuorvatPlugin *written = NewPlugin("Probe.probe");
+    written->actions[written->nactions++] = new QuorvatAction{};
+    ASSERT_NE(UnLoadPlugin(written, "Probe.probe"), nullptr);
+    ASSERT_EQ(LoadPlugins(), 1);  // headers only: the node is not loaded yet
+    GetDefaultPlugin();
+    QuorvatPluginList *probeNode = allPlugins->next;
+    ASSERT_STREQ(probeNode->plugin->classname, "Probe.probe");
+    ASSERT_EQ(probeNode->loaded, 0);
     char arg0[] = "quorvat";
     char *argv[] = {arg0, nullptr};
     app = MakeQuorvatApp(1, argv);
@@ -201,19 +212,39 @@ TEST_F(AppTrack, EnteringApplicationsSwitchesThePluginButNotTheMainWindow) {
     PumpQuorvat();
 
     ASSERT_TRUE(MovePointer(100, 100));
-    EXPECT_TRUE(WaitFor([] { PumpQuorvat(); return app->plugin == allPlugins->plugin; }))
+    EXPECT_TRUE(WaitFor([&] { PumpQuorvat(); return app->plugin == probeNode->plugin; }))
         << "entering a new application's window switches to its plugin";
+    EXPECT_EQ(probeNode->loaded, 1);
+    EXPECT_EQ(probeNode->plugin->nactions, 1) << "its actions are read on the way";
     ASSERT_TRUE(MovePointer(650, 450));
     PumpQuorvat();
-    EXPECT_EQ(app->plugin, allPlugins->plugin) << "entering the main window changes nothing";
+    EXPECT_EQ(app->plugin, probeNode->plugin) << "entering the main window changes nothing";
     ASSERT_TRUE(MovePointer(100, 450));
     EXPECT_TRUE(WaitFor([] { PumpQuorvat(); return app->plugin == DefaultPlugin; }))
         << "an application without a plugin shows the default plugin";
     editingPlugin = 1;
-    ASSERT_TRUE(MovePointer(100, 100));
+    ASSERT_TRUE(MovePointer(100, 120));
     PumpQuorvat();
     EXPECT_EQ(app->plugin, DefaultPlugin) << "tracking rests while the action editor is open";
     editingPlugin = 0;
+    std::filesystem::remove_all(QuorvatPath);
+}
+
+TEST_F(AppTrack, TheFirstStrokeOverAnUnknownClassAsksOnceWithItsName) {
+    static const XChar *const msgs[] = {"Download a plugin?", nullptr};
+    QuorvatApp owner{};
+    owner.dlog = MakeDialog("Plugin Update", msgs, DialogYes, 300, 50);
+    EXPECT_EQ(FindNewPlugin(&owner, "Unknown.unknown", 400, 300), 0);
+    EXPECT_STREQ(static_cast<const XChar *>(owner.dlog->arg), "Unknown.unknown");
+    EXPECT_STREQ(owner.dlog->title, "Unknown.unknown");
+    XSync(dpy, False);
+    XWindowAttributes wa;
+    ASSERT_TRUE(XGetWindowAttributes(dpy, owner.dlog->window, &wa));
+    EXPECT_EQ(wa.map_state, IsViewable) << "the download offer pops up";
+    XUnmapWindow(dpy, owner.dlog->window);
+    EXPECT_EQ(FindNewPlugin(&owner, "Unknown.unknown", 400, 300), 1) << "then the default plugin";
+    EXPECT_EQ(FindNewPlugin(&owner, "Other.other", 400, 300), 0);
+    XSync(dpy, False);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -123,6 +124,7 @@ protected:
     static void TearDownTestSuite() {
         stopPump = true;
         pump.join();
+        std::filesystem::remove_all(touchDir);
     }
     void SetUp() override {
         for (const char *f : {"first", "second", "desktop", "default"}) unlink((touchDir + "/" + f).c_str());
