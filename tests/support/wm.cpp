@@ -1,5 +1,5 @@
-// twm on demand. Readiness is observed on the server: while a window manager holds
-// SubstructureRedirect on the root, another client's request for it fails with BadAccess.
+// twm on demand. Readiness is observed on the server: twm is ready once some client has
+// selected SubstructureRedirect on the root.
 #include "wm.h"
 
 #include <gtest/gtest.h>
@@ -23,16 +23,13 @@ const char *kTwmConfig =
     "NoGrabServer\n"
     "DontMoveOff\n";
 
+// Some client holds SubstructureRedirect on the root. Read from the root's attributes (the union
+// of every client's event mask) rather than by trying to select it ourselves: a selection of our
+// own, however brief, would make a starting twm believe another window manager runs.
 bool RedirectTaken(Display *d) {
-    XErrorTrap trap(d);
-    Window r = DefaultRootWindow(d);
-    XSelectInput(d, r, SubstructureRedirectMask);
-    int code = trap.Sync();
-    if (code == 0) {
-        XSelectInput(d, r, NoEventMask);
-        trap.Sync();
-    }
-    return code == BadAccess;
+    XWindowAttributes wa;
+    return XGetWindowAttributes(d, DefaultRootWindow(d), &wa) &&
+           (wa.all_event_masks & SubstructureRedirectMask) != 0;
 }
 
 std::string WriteConfig() {
