@@ -70,7 +70,10 @@ pid_t Spawn(const SpawnOptions &o) {
     int devnull = open("/dev/null", O_RDONLY);
     if (devnull >= 0) dup2(devnull, 0);
     RedirectOrDie(o.stdout_path, 1);
-    RedirectOrDie(o.stderr_path, 2);
+    if (!o.stderr_path.empty() && o.stderr_path == o.stdout_path)
+        dup2(1, 2);  // one file, one offset: the two streams interleave instead of overwriting
+    else
+        RedirectOrDie(o.stderr_path, 2);
     if (!o.cwd.empty() && chdir(o.cwd.c_str()) != 0) _exit(124);
     sigset_t none;
     sigemptyset(&none);

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -39,11 +40,12 @@ void StopServer() {
 std::string ReadDisplayNumber(int fd) {
     std::string number;
     char c;
-    while (read(fd, &c, 1) == 1) {
-        if (c == '\n') return number;
+    for (;;) {
+        ssize_t n = read(fd, &c, 1);
+        if (n < 0 && errno == EINTR) continue;  // a test's own SIGCHLD handler may interrupt
+        if (n != 1 || c == '\n') return number;
         number += c;
     }
-    return number;
 }
 
 void StartServer() {
