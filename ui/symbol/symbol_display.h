@@ -42,8 +42,13 @@ SymbolDisplay *MakeSymbolDisplay(Window parent, int x, int y);
 void DrawSymbolDisplay(void *swin, XEvent *event);
 void SymbolDisplayButtonPress(void *swin, XEvent *event);
 void ScrollSymbolDisplay(void *swin, int ypos);
-// The chosen symbol of the chooser dialog (its arg's syms at selected), or null when none.
+// The selected symbol (syms at selected) while it is still a record of the library, else null:
+// the library may change while the chooser is shown, so callers use this, not syms directly.
+QuorvatSymbol *SymbolDisplayChosen(const SymbolDisplay *swin);
+// The same for the display inside a chooser dialog (its arg); null for a dialog without one.
 QuorvatSymbol *SymbolDisplayChoice(XDialog *dlog);
+// Repaints the display now when it is shown (after the library changed).
+void RefreshSymbolDisplay(SymbolDisplay *swin);
 
 // Builds the shared chooser dialog "Select Symbol" with the display inside (start-up); sets symselect.
 XDialog *MakeSymbolSelectDialog();

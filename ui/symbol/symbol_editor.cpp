@@ -1,23 +1,396 @@
-// The symbol editor wizard (being built): entry points that the menus and start-up call.
+// The symbol editor wizard: building the window (CreateSymbolEditor), opening an edit (SymInit),
+// the step buttons that move between vector, bitmap and naming, saving and deleting through the
+// store, and the Symbol menu's Edit and Delete through the chooser. The canvas is canvas.cpp.
 #include "ui/symbol/symbol_editor.h"
 
+#include <X11/Xutil.h>
+
+#include "core/match.h"
+#include "core/state.h"
+#include "core/strutil.h"
+#include "exec/launch.h"
+#include "runtime/base_display.h"
 #include "store/symbol_file.h"
+#include "ui/symbol/canvas.h"
+#include "ui/symbol/symbol_display.h"
+#include "widgets/button.h"
+#include "widgets/dialog.h"
+#include "widgets/icon.h"
+#include "widgets/iconwindow.h"
+#include "widgets/logo.h"
+#include "widgets/scrollbar.h"
+#include "widgets/textfield.h"
+#include "widgets/textlist.h"
 
 SymbolEditor *sed = nullptr;
 
 const XChar *labelSymbolEditor = "S y m b o l    E d i t o r";
 const XChar *labelSelectSymbol = "Select Symbol";
+const XChar *labelSelectSymboltoEdit = "Select Symbol to Edit";
 const XChar *labelSelectSymboltoDelete = "Select Symbol to Delete";
 const XChar *labelDeleteSymbol = "Delete Symbol";
 const XChar *SymbolHelpFile = "help/symbol_editor.html";
 
-void CreateSymbolEditor(int, char **) { LoadSymbols(); }
-void SymInit(SymbolEditor *, const QuorvatSymbol *) {}
-void mbSymbolEdit(XMenu *, void *) {}
-void popEditSymbol(XMenu *, void *) {}
-void mbSymbolDelete(XMenu *, void *) {}
-void YesEditSymbol(void *) {}
-void YesDeleteSymbol(void *) {}
-void ConfirmDeleteSymbol(void *) {}
-int SaveSymbol(SymbolEditor *, const XChar *) { return 0; }
-int RemoveSymbol(QuorvatSymbol *, const XChar *) { return 0; }
+const XChar *const SymbolEditorStep1Msg[] = {
+    "Create the symbol by clicking", "and dragging the mouse.", "", "Click again on the last point",
+    "to stop capture of the vector format.", "", "Once completed, you can modify",
+    "the shape by clicking and dragging", "the black squares.", "",
+    "The vector data is used to recognize", "the symbol.", nullptr};
+const XChar *const SymbolEditorStep2Msg[] = {
+    "Create the symbol icon bitmap.", "", "Turn on or off a pixel by", "clicking on the pixel.", "",
+    "The icon is not used to", "recognize the symbol.", nullptr};
+const XChar *const SymbolEditorStep3Msg[] = {
+    "Enter the symbol name.", "", "To edit the name, place the mouse", "into the edit area.", "",
+    "Click the Save button or hit", "the Return key to save.", nullptr};
+
+namespace {
+
+// Labels of buttons that other windows name the same way; kept here so each window owns its own.
+const XChar *const kHelp = "Help", *const kClear = "Clear", *const kRestart = "Restart",
+                   *const kPrev = "Prev", *const kNext = "Next", *const kFinish = "Finish",
+                   *const kSave = "Save";
+const XChar *const kStep1Title = "Step 1: Edit Vector Format:";
+const XChar *const kStep2Title = "Step 2: Edit Bitmap Format:";
+const XChar *const kStep3Title = "Step 3: Save Symbol As:";
+
+constexpr int kEditorWidth = 560, kEditorHeight = 454, kButtonY = 414;
+
+SymbolEditor *EditorOf(void *button) { return static_cast<SymbolEditor *>(static_cast<XButton *>(button)->owner); }
+SymWindow *Canvas(SymbolEditor *s) { return static_cast<SymWindow *>(s->wsym); }
+IconWindow *Preview(SymbolEditor *s) { return static_cast<IconWindow *>(s->icon); }
+TextEditor *NameField(SymbolEditor *s) { return static_cast<TextEditor *>(s->txt); }
+XTextList *NameList(SymbolEditor *s) { return static_cast<XTextList *>(s->lst); }
+Window ScrollWindow(SymbolEditor *s) { return static_cast<XScrollbar *>(s->sbar)->window; }
+
+void Show(Window w) { XMapWindow(dpy, w); }
+void Hide(Window w) { XUnmapWindow(dpy, w); }
+void Enable(XButton *b, int on) {
+    b->state = on ? ButtonUpState : ButtonDisabled;
+    DrawButton(b, nullptr);
+}
+
+bool IconBlank(const QuorvatSymbol *s) {
+    for (uint32_t row : s->icon)
+        if (row) return false;
+    return true;
+}
+
+void ClearIcon(QuorvatSymbol *s) {
+    for (int y = 0; y < kIconSize; ++y)
+        for (int x = 0; x < kIconSize; ++x) iconClr(s, x, y);
+}
+
+void ClearVector(SymbolEditor *s) {
+    s->sym.npoints = 0;
+    ForgetSignature(&s->sym);
+    Canvas(s)->onpt = 0;
+    s->state = SymEmpty;
+}
+
+void SetEditorProperties(Window w, int argc, char **argv) {
+    XTextProperty name;
+    char *title = const_cast<char *>("Quorvat: Symbol Editor");
+    XStringListToTextProperty(&title, 1, &name);
+    XSizeHints *size = XAllocSizeHints();
+    size->flags = PMinSize | PMaxSize;
+    size->min_width = size->max_width = kEditorWidth;
+    size->min_height = size->max_height = kEditorHeight;
+    XClassHint hint;
+    hint.res_name = const_cast<char *>("SymbolEditor");
+    hint.res_class = const_cast<char *>("Quorvat");
+    XSetWMProperties(dpy, w, &name, nullptr, argv, argc, size, nullptr, &hint);
+    XFree(name.value);
+    XFree(size);
+    Atom protocols[] = {wm_delete};
+    if (wm_delete != None) XSetWMProtocols(dpy, w, protocols, 1);
+}
+
+// The sorted names of the library go to the name list; the list's previous array is dropped.
+int RefreshNameList(SymbolEditor *s) {
+    if (!s || !s->lst) return 0;
+    int n = 0;
+    XChar **names = UpdateSymbols(&n);
+    XChar **old = NameList(s)->items;
+    SetListItems(NameList(s), names, n);
+    delete[] old;
+    return n;
+}
+
+// Clicking a name in the list copies it into the name field.
+void SelectName(void *txt, XChar *name) { TextEditorUpdate(static_cast<TextEditor *>(txt), name); }
+
+}  // namespace
+
+SymbolEditor *MakeSymbolEditor(int argc, char **argv) {
+    XSetWindowAttributes a{};
+    a.background_pixel = lgrey.pixel;
+    a.backing_store = WhenMapped;
+    a.event_mask = ExposureMask;
+    Window w = XCreateWindow(dpy, root, 0, 0, kEditorWidth, kEditorHeight, 1, DefaultDepth(dpy, screen),
+                             InputOutput, CopyFromParent, CWBackPixel | CWBackingStore | CWEventMask, &a);
+    SetEditorProperties(w, argc, argv);
+    XGCValues v{};
+    v.font = txtFont;
+    v.foreground = black.pixel;
+    v.background = white.pixel;
+    auto *s = new SymbolEditor{};
+    s->window = w;
+    s->gc = XCreateGC(dpy, w, GCFont | GCForeground | GCBackground, &v);
+    s->width = kEditorWidth;
+    s->height = kEditorHeight;
+    s->logo = MakeLogo(w, 16, 16, 528, nullptr, labelSymbolEditor);
+    s->wobj = AllocWindowObj(w, s);
+    SetHandler(s->wobj, Expose, DrawSymbolEditor);
+    SetHandler(s->wobj, ClientMessage, WMClientMessage);
+    return s;
+}
+
+void MakeSymbolEditorButtons(SymbolEditor *s) {
+    Window w = s->window;
+    s->bhelp = MakeButton(s, w, kHelp, symClickHelp, 16, kButtonY);
+    s->bclear = MakeButton(s, w, kClear, symClickClear, 144, kButtonY);
+    s->brestart = MakeButton(s, w, kRestart, symClickRestart, 224, kButtonY);
+    s->brestart->state = ButtonDisabled;
+    s->bprev = MakeButton(s, w, kPrev, symClickPrev, 320, kButtonY);
+    s->bprev->state = ButtonDisabled;
+    s->bnext = MakeButton(s, w, kNext, symClickNext, 400, kButtonY);
+    s->bfinish = MakeButton(s, w, kFinish, symClickFinish, 400, kButtonY);
+    Hide(s->bfinish->window);
+    s->bsave = MakeButton(s, w, kSave, symClickSave, 400, kButtonY);
+    Hide(s->bsave->window);
+    s->bcancel = MakeButton(s, w, labelCancel, symClickCancel, 480, kButtonY);
+}
+
+// The canvas, the name field, the icon preview and the name list with its scrollbar.
+static void MakeSymbolEditorBody(SymbolEditor *s) {
+    SymWindow *sw = MakeSymWindow(s->window);
+    sw->sym = &s->sym;
+    sw->owner = s;
+    s->wsym = sw;
+    Show(sw->window);
+    TextEditor *txt = MakeTextEditor(s->window, 16, 100, 280, 24);
+    txt->owner = s;
+    txt->complete = txtSaveSymbol;
+    s->txt = txt;
+    Show(txt->window);
+    IconWindow *iw = MakeIconWindow(s->window, 312, 340, &s->sym, nullptr);
+    s->icon = iw;
+    Show(iw->window);
+    XScrollbar *sb = MakeScrollbar(s->window, 280, 136, 243);
+    XTextList *tl = MakeTextList(s->window, 16, 135, 256, 243, txtFontinfo);
+    tl->sb = sb;
+    tl->select = SelectName;
+    tl->selectarg = txt;
+    sb->scroll = ListScrollUp;
+    sb->scrollarg = tl;
+    s->sbar = sb;
+    s->lst = tl;
+    Show(sb->window);
+    Show(tl->window);
+}
+
+void CreateSymbolEditor(int argc, char **argv) {
+    sed = MakeSymbolEditor(argc, argv);
+    MakeSymbolEditorButtons(sed);
+    MakeSymbolEditorBody(sed);
+    LoadSymbols();
+    RefreshNameList(sed);
+}
+
+void SymInit(SymbolEditor *s, const QuorvatSymbol *sym) {
+    for (Window w : {s->bfinish->window, s->bsave->window, NameField(s)->window, ScrollWindow(s),
+                     NameList(s)->window, Preview(s)->window})
+        Hide(w);
+    if (sym) {
+        CopyQuorvatSymbol(&s->sym, sym);
+        s->state = SymComplete;
+    } else {
+        ClearIcon(&s->sym);
+        s->sym.name[0] = '\0';
+        ClearVector(s);
+    }
+    // A mark left from the previous edit would let the first press drag a point of another vector.
+    Canvas(s)->onpt = 0;
+    Enable(s->bprev, 0);
+    Show(s->bnext->window);
+    Enable(s->bnext, 1);
+    Enable(s->brestart, 0);
+    Show(Canvas(s)->window);
+    Hide(s->window);
+    Show(s->window);
+}
+
+void DrawSymbolEditor(void *obj, XEvent *event) {
+    auto *s = static_cast<SymbolEditor *>(obj);
+    if (event && event->xexpose.count > 0) return;  // one repaint per burst of exposures
+    XClearWindow(dpy, s->window);
+    const XChar *title = kStep3Title;
+    const XChar *const *msgs = SymbolEditorStep3Msg;
+    if (s->state <= SymDragging) {
+        title = kStep1Title;
+        msgs = SymbolEditorStep1Msg;
+    } else if (s->state == SymBitmap) {
+        title = kStep2Title;
+        msgs = SymbolEditorStep2Msg;
+    }
+    XSetForeground(dpy, s->gc, black.pixel);
+    XDrawString(dpy, s->window, s->gc, 16, 96, title, int(StrLength(title)));
+    int h = txtCharht;
+    for (int i = 0; msgs[i]; ++i)
+        XDrawString(dpy, s->window, s->gc, 320, h + 100 + i * h, msgs[i], int(StrLength(msgs[i])));
+}
+
+void symClickNext(void *button) {
+    SymbolEditor *s = EditorOf(button);
+    if (s->state > SymDragging) return;
+    Hide(s->bnext->window);
+    Enable(s->bprev, 1);
+    Enable(s->brestart, 1);
+    Show(s->bfinish->window);
+    Show(Preview(s)->window);
+    s->state = SymBitmap;
+    if (IconBlank(&s->sym)) VectorToBitmap(&s->sym);
+    DrawSymAsBitmap(Canvas(s));
+    DrawIconWindow(Preview(s), nullptr);
+    DrawSymbolEditor(s, nullptr);
+}
+
+void symClickPrev(void *button) {
+    SymbolEditor *s = EditorOf(button);
+    if (s->state == SymBitmap) {
+        Enable(s->bprev, 0);
+        Enable(s->brestart, 0);
+        Show(s->bnext->window);
+        Hide(s->bfinish->window);
+        Hide(Preview(s)->window);
+        // An unfinished capture counts as complete from here on.
+        s->state = s->sym.npoints >= 1 ? SymComplete : SymEmpty;
+        DrawSymAsVector(Canvas(s));
+        DrawSymbolEditor(s, nullptr);
+    } else if (s->state == SymNaming) {
+        for (Window w : {s->bnext->window, s->bsave->window, NameField(s)->window, ScrollWindow(s),
+                         NameList(s)->window})
+            Hide(w);
+        Show(s->bfinish->window);
+        Show(Canvas(s)->window);
+        Show(Preview(s)->window);
+        s->state = SymBitmap;
+        DrawSymAsBitmap(Canvas(s));
+        DrawSymbolEditor(s, nullptr);
+    }
+}
+
+void symClickFinish(void *button) {
+    SymbolEditor *s = EditorOf(button);
+    s->state = SymNaming;
+    TextEditorInit(NameField(s), s->sym.name);
+    Hide(Canvas(s)->window);
+    Hide(Preview(s)->window);
+    Hide(s->bfinish->window);
+    for (Window w : {s->bsave->window, NameField(s)->window, ScrollWindow(s), NameList(s)->window})
+        Show(w);
+    DrawSymbolEditor(s, nullptr);
+}
+
+static void SaveFromNameField(SymbolEditor *s) {
+    TextEditor *txt = NameField(s);
+    int len = txt->len;
+    if (len < 0) len = 0;
+    if (len >= kTextEditorBufferSize) len = kTextEditorBufferSize - 1;
+    txt->buffer[len] = '\0';
+    SaveSymbol(s, txt->buffer);
+}
+
+void symClickSave(void *button) { SaveFromNameField(EditorOf(button)); }
+
+void txtSaveSymbol(TextEditor *txt) { SaveFromNameField(static_cast<SymbolEditor *>(txt->owner)); }
+
+void symClickClear(void *button) {
+    SymbolEditor *s = EditorOf(button);
+    if (s->state == SymBitmap) {
+        ClearIcon(&s->sym);
+        DrawSymAsBitmap(Canvas(s));
+        DrawIconWindow(Preview(s), nullptr);
+    } else if (s->state == SymNaming) {
+        // The vector is out of sight in the naming step: Clear empties the name, never the vector.
+        TextEditorUpdate(NameField(s), "");
+    } else {
+        ClearVector(s);
+        DrawSymAsVector(Canvas(s));
+    }
+}
+
+void symClickRestart(void *button) {
+    SymbolEditor *s = EditorOf(button);
+    if (s->state != SymBitmap) return;
+    VectorToBitmap(&s->sym);
+    DrawSymAsBitmap(Canvas(s));
+    DrawIconWindow(Preview(s), nullptr);
+}
+
+void symClickCancel(void *) {
+    if (sed) Hide(sed->window);
+}
+
+void symClickHelp(void *) { LaunchQuorvatFileURL(SymbolHelpFile); }
+
+int SaveSymbol(SymbolEditor *s, const XChar *name) {
+    int saved = SaveLibrarySymbol(&s->sym, name);
+    Hide(s->window);
+    if (!saved) return 0;
+    RefreshNameList(s);
+    if (symselect) RefreshSymbolDisplay(static_cast<SymbolDisplay *>(symselect->arg));
+    return 1;
+}
+
+int RemoveSymbol(QuorvatSymbol *sym, const XChar *fname) {
+    if (!RemoveLibrarySymbol(sym, fname)) return 0;
+    RefreshNameList(sed);
+    if (symselect) RefreshSymbolDisplay(static_cast<SymbolDisplay *>(symselect->arg));
+    return 1;
+}
+
+static SymbolDisplay *Chooser() {
+    return symselect ? static_cast<SymbolDisplay *>(symselect->arg) : nullptr;
+}
+
+void mbSymbolEdit(XMenu *, void *) {
+    if (!symselect) return;
+    symselect->yes->action = YesEditSymbol;
+    MousePopUpDialog(symselect, labelSelectSymboltoEdit);
+}
+
+void popEditSymbol(XMenu *menu, void *arg) { mbSymbolEdit(menu, arg); }
+
+void mbSymbolDelete(XMenu *, void *) {
+    if (!symselect) return;
+    if (SymbolDisplay *d = Chooser()) d->selected = -1;
+    symselect->yes->action = YesDeleteSymbol;
+    MousePopUpDialog(symselect, labelSelectSymboltoDelete);
+}
+
+void YesEditSymbol(void *dlog) {
+    auto *d = static_cast<XDialog *>(dlog);
+    Hide(d->window);
+    if (sed) SymInit(sed, SymbolDisplayChoice(d));
+}
+
+void YesDeleteSymbol(void *dlog) {
+    auto *d = static_cast<XDialog *>(dlog);
+    Hide(d->window);
+    if (!confirm) return;
+    confirm->arg = d->arg;
+    confirm->msgs = ConfirmDeleteSymbolMsg;
+    confirm->yes->action = ConfirmDeleteSymbol;
+    MousePopUpDialog(confirm, labelDeleteSymbol);
+}
+
+void ConfirmDeleteSymbol(void *dlog) {
+    auto *d = static_cast<XDialog *>(dlog);
+    Hide(d->window);
+    auto *display = static_cast<SymbolDisplay *>(d->arg);
+    if (!display || display->selected < 0 || !symselect) return;
+    // The choice is checked against the library as it is now, not as the chooser last drew it.
+    if (QuorvatSymbol *chosen = SymbolDisplayChoice(symselect)) RemoveSymbol(chosen, chosen->name);
+    display->selected = -1;
+}

@@ -13,6 +13,7 @@
 struct XButton;
 struct XLogo;
 struct XMenu;
+struct TextEditor;
 
 // The wizard's states; the canvas moves between the first four itself.
 enum SymEditState {
@@ -42,8 +43,8 @@ struct SymbolEditor {
 
 extern SymbolEditor *sed;
 
-extern const XChar *labelSymbolEditor, *labelSelectSymbol, *labelSelectSymboltoDelete,
-    *labelDeleteSymbol;
+extern const XChar *labelSymbolEditor, *labelSelectSymbol, *labelSelectSymboltoEdit,
+    *labelSelectSymboltoDelete, *labelDeleteSymbol;
 extern const XChar *const SymbolEditorStep1Msg[];
 extern const XChar *const SymbolEditorStep2Msg[];
 extern const XChar *const SymbolEditorStep3Msg[];
@@ -56,6 +57,8 @@ void MakeSymbolEditorButtons(SymbolEditor *sed);
 // Opens the editor on a copy of sym, or on a blank symbol when sym is null (the New command).
 void SymInit(SymbolEditor *sed, const QuorvatSymbol *sym);
 void DrawSymbolEditor(void *sed, XEvent *event);
+// The name field's completion (Return or End): saves like the Save button.
+void txtSaveSymbol(TextEditor *txt);
 
 // Button actions; each receives the pressed XButton.
 void symClickHelp(void *button);
