@@ -1,24 +1,351 @@
-// The action editor window: building it, opening it on an action, OK / Cancel / moves.
-// Start with ActionEditorOpenEdit and actClickSave.
+// The action editor window: building it once (CreateActionEditor), opening it on a working copy
+// of an action (ActionEditorOpenEdit / ActionEditorOpenNew), the command list's moves, and the
+// closing buttons. OK (actClickSave) is the only path by which the plugin and its file change.
 #include "ui/action/action_editor.h"
+
+#include <X11/Xutil.h>
+
+#include <cstdio>
+#include <utility>
+
+#include "core/match.h"
+#include "core/state.h"
+#include "core/strutil.h"
+#include "exec/launch.h"
+#include "runtime/base_display.h"
+#include "store/plugin_file.h"
+#include "ui/main/main_window.h"
+#include "ui/symbol/symbol_display.h"
+#include "ui/symbol/symbol_editor.h"
+#include "widgets/button.h"
+#include "widgets/dialog.h"
+#include "widgets/icon.h"
+#include "widgets/iconwindow.h"
+#include "widgets/logo.h"
+#include "widgets/scrollbar.h"
+#include "widgets/tabbar.h"
+#include "widgets/textfield.h"
+#include "widgets/textlist.h"
 
 ActionEditor *act = nullptr;
 
-void CreateActionEditor(int, char **) {}
-ActionEditor *MakeActionEditor(int, char **) { return nullptr; }
-void MakeActionEditorButtons(ActionEditor *) {}
-void ActionEditorOpenEdit(QuorvatPlugin *, QuorvatAction *) {}
-void ActionEditorOpenNew(QuorvatPlugin *) {}
-void ActionEditorRaise() {}
-void DrawActionEditor(void *, XEvent *) {}
-void ActionEditorClientMessage(void *, XEvent *) {}
-void SetActionCommandSelected(XTextList *, int) {}
-void actClickHelp(void *) {}
-void actClickMoveUp(void *) {}
-void actClickMoveDown(void *) {}
-void actClickSave(void *) {}
-void actClickCancel(void *) {}
-int actSelectSymbol(void *) { return 0; }
-void YesActSelectSymbol(void *) {}
-QuorvatAction *PluginNewAction(QuorvatPlugin *, const QuorvatAction *, const XChar *) { return nullptr; }
-QuorvatCmd *CopyQuorvatCmd(const QuorvatCmd *) { return nullptr; }
+const XChar *labelActionEditor = "A c t i o n    E d i t o r";
+const XChar *ActionEditorTitle = "Edit PlugIn Action:";
+const XChar *ActionHelpFile = "help/action_editor.html";
+const XChar *labelNewName = "New";
+const XChar *const ActionEditorMsgs[] = {"Click on the symbol",
+                                         "to change the action symbol.",
+                                         "",
+                                         "Click on the tabs to add",
+                                         "a command of that type.",
+                                         "Fill in the values,",
+                                         "and click on Add to add it.",
+                                         "",
+                                         "To edit an existing command,",
+                                         "click on it in the",
+                                         "list of commands.",
+                                         nullptr};
+
+namespace {
+
+constexpr int kEditorWidth = 560, kEditorHeight = 454;
+constexpr int kNameFieldWidth = 128;
+constexpr int kListHeight = 84;
+
+XTextList *List(ActionEditor *a) { return static_cast<XTextList *>(a->lst); }
+ActionTab *Tab(ActionEditor *a) { return static_cast<ActionTab *>(a->tbar->owner); }
+
+void SetEditorProperties(ActionEditor *a, int argc, char **argv) {
+    XClassHint hint;
+    hint.res_name = const_cast<char *>("ActionEditor");
+    hint.res_class = const_cast<char *>("Quorvat");
+    XStoreName(dpy, a->window, "Quorvat: Action Editor");
+    XSetClassHint(dpy, a->window, &hint);
+    XSetCommand(dpy, a->window, argv, argc);
+    Atom protocols[] = {wm_delete};
+    if (wm_delete != None) XSetWMProtocols(dpy, a->window, protocols, 1);
+}
+
+void Enable(XButton *b, bool on) { b->state = on ? ButtonUpState : ButtonDisabled; }
+
+// Drops the working commands and their list lines; they belong to the editor alone.
+void ClearWorkingCommands(ActionEditor *a) {
+    for (int k = 0; k < kMaxCmds; ++k) {
+        if (k < int(a->action.ncmds) && a->action.cmds[k]) {
+            delete[] a->action.cmds[k]->text;
+            delete a->action.cmds[k];
+        }
+        a->action.cmds[k] = nullptr;
+        delete[] a->cmditems[k];
+        a->cmditems[k] = nullptr;
+    }
+    a->action.ncmds = 0;
+}
+
+// The stored form of a symbol: vector, icon and spare, and no signature of an older shape.
+void CopySymbolForStore(QuorvatSymbol *dst, const QuorvatSymbol *src) {
+    CopyQuorvatSymbol(dst, src);
+    dst->spare = src->spare;
+    ForgetSignature(dst);
+}
+
+void CopyCommands(QuorvatAction *dst, const QuorvatAction *src) {
+    uint32_t n = src->ncmds <= uint32_t(kMaxCmds) ? src->ncmds : uint32_t(kMaxCmds);
+    for (uint32_t k = 0; k < n; ++k) dst->cmds[k] = CopyQuorvatCmd(src->cmds[k]);
+    for (uint32_t k = n; k < uint32_t(kMaxCmds); ++k) dst->cmds[k] = nullptr;
+    dst->ncmds = n;
+}
+
+// The main window may have deleted the edited action while the editor was open.
+bool PluginHolds(const QuorvatPlugin *pin, const QuorvatAction *action) {
+    for (int k = 0; k < pin->nactions && k < kMaxActions; ++k)
+        if (pin->actions[k] == action) return true;
+    return false;
+}
+
+void CloseActionEditor(ActionEditor *a) {
+    XUnmapWindow(dpy, a->window);
+    editingPlugin = 0;
+}
+
+void ShowActionEditor(ActionEditor *a) {
+    editingPlugin = 1;
+    XMapRaised(dpy, a->window);
+}
+
+void ExchangeCommands(ActionEditor *a, int i, int j) {
+    std::swap(*a->action.cmds[i], *a->action.cmds[j]);
+    std::swap(a->cmditems[i], a->cmditems[j]);
+}
+
+void MakeCommandList(ActionEditor *a, int W) {
+    XScrollbar *sb = MakeScrollbar(a->window, W + 1, 304, kListHeight);
+    XTextList *lst = MakeTextList(a->window, 16, 304, W - 23, kListHeight, txtFontinfo);
+    lst->select = actCommandSelect;
+    lst->selectarg = a;
+    lst->sb = sb;
+    sb->scroll = ListScrollUp;
+    sb->scrollarg = lst;
+    a->sbar = sb;
+    a->lst = lst;
+    XMapWindow(dpy, sb->window);
+    XMapWindow(dpy, lst->window);
+    SetListItems(lst, a->cmditems, 0);
+}
+
+}  // namespace
+
+ActionEditor *MakeActionEditor(int argc, char **argv) {
+    ActionEditor *a = new ActionEditor{};
+    a->width = kEditorWidth;
+    a->height = kEditorHeight;
+    XSetWindowAttributes attrs{};
+    attrs.background_pixel = lgrey.pixel;
+    attrs.backing_store = WhenMapped;
+    attrs.event_mask = ExposureMask;
+    a->window = XCreateWindow(dpy, root, 0, 0, unsigned(a->width), unsigned(a->height), 1,
+                              CopyFromParent, InputOutput, CopyFromParent,
+                              CWBackPixel | CWBackingStore | CWEventMask, &attrs);
+    SetEditorProperties(a, argc, argv);
+    XGCValues v;
+    v.font = txtFont;
+    v.foreground = black.pixel;
+    v.background = white.pixel;
+    a->gc = XCreateGC(dpy, a->window, GCFont | GCForeground | GCBackground, &v);
+    a->logo = MakeLogo(a->window, 16, 16, a->width - 32, nullptr, labelActionEditor);
+    a->wobj = AllocWindowObj(a->window, a);
+    SetHandler(a->wobj, Expose, DrawActionEditor);
+    SetHandler(a->wobj, ClientMessage, ActionEditorClientMessage);
+    return a;
+}
+
+void MakeActionEditorButtons(ActionEditor *a) {
+    int W = a->tbar->width, y = a->height - 40;
+    a->bhelp = MakeButton(a, a->window, "Help", actClickHelp, 16, y);
+    a->bmoveup = MakeButtonSized(a, a->window, "Move Up", actClickMoveUp, W - 168, y, 84);
+    a->bmovedown = MakeButtonSized(a, a->window, "Move Down", actClickMoveDown, W - 68, y, 84);
+    a->bsave = MakeButton(a, a->window, "OK", actClickSave, a->width - 160, y);
+    a->bcancel = MakeButton(a, a->window, "Cancel", actClickCancel, a->width - 80, y);
+    Enable(a->bmoveup, false);
+    Enable(a->bmovedown, false);
+}
+
+void CreateActionEditor(int argc, char **argv) {
+    act = MakeActionEditor(argc, argv);
+    act->tbar = MakeActionTabBar(act->window, 16, 100, 0, 180);
+    XMapWindow(dpy, act->tbar->window);
+    int W = act->tbar->width;
+    MakeActionEditorButtons(act);
+    act->txt = MakeTextEditor(act->window, W + 28, 100, kNameFieldWidth, 24);
+    act->txt->owner = act;
+    XMapWindow(dpy, act->txt->window);
+    act->icon = MakeIconWindow(act->window, W + 28 + kNameFieldWidth + 48, 100, &act->action.sym,
+                               act);
+    act->icon->action = actSelectSymbol;
+    XMapWindow(dpy, act->icon->window);
+    MakeCommandList(act, W);
+}
+
+void ActionEditorOpenEdit(QuorvatPlugin *pin, QuorvatAction *action) {
+    if (!act || !action) return;
+    act->plugin = pin;
+    act->edit = action;
+    CopySymbolForStore(&act->action.sym, &action->sym);
+    DrawIconWindow(act->icon, nullptr);
+    TextEditorUpdate(act->txt, action->name);
+    ClearWorkingCommands(act);
+    // Records are copied whole, so fields the page does not show (and types without a tab) survive.
+    CopyCommands(&act->action, action);
+    for (int k = 0; k < int(act->action.ncmds); ++k) ActionEditorListCommand(k);
+    XTextList *lst = List(act);
+    if (act->action.ncmds > 0) {
+        SetActionCommandSelected(lst, int(act->action.ncmds) - 1);
+        SetListCount(lst, int(act->action.ncmds));
+        actCommandSelect(act);
+    } else {
+        SetListCount(lst, 0);
+        SetActionCommandSelected(lst, -1);
+        TextEditorInit(Tab(act)->ed, "");
+        act->tbar->selected = 0;
+        DrawTabBar(act->tbar, nullptr);
+    }
+    ShowActionEditor(act);
+}
+
+void ActionEditorOpenNew(QuorvatPlugin *pin) {
+    if (!act) return;
+    act->plugin = pin;
+    act->edit = nullptr;
+    // An empty library gives an empty symbol: no name, no points, a clear icon.
+    static const QuorvatSymbol blank{};
+    const QuorvatSymbol *first = allSymbols && allSymbols->sym ? allSymbols->sym : &blank;
+    CopySymbolForStore(&act->action.sym, first);
+    DrawIconWindow(act->icon, nullptr);
+    TextEditorUpdate(act->txt, labelNewName);
+    TextEditorInit(Tab(act)->ed, "");
+    DrawTextEditor(Tab(act)->ed, nullptr);
+    ClearWorkingCommands(act);
+    SetListCount(List(act), 0);
+    SetActionCommandSelected(List(act), -1);
+    act->tbar->selected = 0;
+    DrawTabBar(act->tbar, nullptr);
+    ShowActionEditor(act);
+}
+
+void ActionEditorRaise() {
+    if (act) ShowActionEditor(act);
+}
+
+void DrawActionEditor(void *obj, XEvent *) {
+    ActionEditor *a = static_cast<ActionEditor *>(obj);
+    int W = a->tbar ? a->tbar->width : 0, h = txtCharht;
+    auto say = [a](int x, int y, const XChar *s) {
+        XDrawString(dpy, a->window, a->gc, x, y, s, int(StrLength(s)));
+    };
+    XClearWindow(dpy, a->window);
+    XSetForeground(dpy, a->gc, black.pixel);
+    say(16, 96, ActionEditorTitle);
+    say(W + 32, 96, "Name: ");
+    say(W + kNameFieldWidth + 48, 96, "Symbol: ");
+    say(16, 300, "Commands: ");
+    int y = 2 * h + 148;
+    for (const XChar *const *m = ActionEditorMsgs; *m; ++m, y += h) say(W + 32, y, *m);
+}
+
+void ActionEditorClientMessage(void *obj, XEvent *event) {
+    const XClientMessageEvent &m = event->xclient;
+    if (wm_delete != None && m.message_type == wm_protocols && Atom(m.data.l[0]) == wm_delete)
+        CloseActionEditor(static_cast<ActionEditor *>(obj));
+}
+
+void SetActionCommandSelected(XTextList *lst, int n) {
+    lst->selected = n;
+    if (!act || !act->tbar) return;
+    ActionTab *tab = Tab(act);
+    bool on = n != -1;
+    Enable(act->bmoveup, on);
+    Enable(act->bmovedown, on);
+    Enable(tab->bupdate, on);
+    Enable(tab->bdelete, on);
+    Enable(tab->badd, act->action.ncmds < uint32_t(kMaxCmds));
+    for (XButton *b : {act->bmoveup, act->bmovedown, tab->bupdate, tab->bdelete, tab->badd})
+        DrawButton(b, nullptr);
+}
+
+void actClickHelp(void *) { LaunchQuorvatFileURL(ActionHelpFile); }
+
+void actClickMoveUp(void *) {
+    int n = List(act)->selected;
+    if (n < 1 || n >= int(act->action.ncmds)) return;
+    ExchangeCommands(act, n - 1, n);
+    SetActionCommandSelected(List(act), n - 1);
+    SetListCount(List(act), int(act->action.ncmds));
+}
+
+void actClickMoveDown(void *) {
+    int n = List(act)->selected;
+    if (n < 0 || n >= int(act->action.ncmds) - 1) return;
+    ExchangeCommands(act, n, n + 1);
+    SetActionCommandSelected(List(act), n + 1);
+    SetListCount(List(act), int(act->action.ncmds));
+}
+
+void actClickSave(void *) {
+    const XChar *name = act->txt->buffer;
+    if (!name[0]) return;
+    if (act->plugin && act->edit && PluginHolds(act->plugin, act->edit)) {
+        QuorvatAction *e = act->edit;
+        CopySymbolForStore(&e->sym, &act->action.sym);
+        FieldCopy(e->name, name);
+        // Fresh records: the old ones may still be referred to by the clipboard.
+        CopyCommands(e, &act->action);
+        UnLoadPlugin(act->plugin, act->plugin->classname);
+    } else if (act->plugin) {
+        PluginNewAction(act->plugin, &act->action, name);
+    }
+    CloseActionEditor(act);
+    if (app) DrawQuorvatApp(app);
+}
+
+void actClickCancel(void *) { CloseActionEditor(act); }
+
+int actSelectSymbol(void *) {
+    if (!symselect || !symselect->yes) return 0;
+    symselect->yes->action = YesActSelectSymbol;
+    MousePopUpDialog(symselect, labelSelectSymbol);
+    return 1;
+}
+
+// OK with nothing selected closes the chooser and keeps the action's symbol.
+void YesActSelectSymbol(void *obj) {
+    XDialog *dlog = static_cast<XDialog *>(obj);
+    const QuorvatSymbol *sym = SymbolDisplayChoice(dlog);
+    if (sym) CopyQuorvatSymbol(&act->action.sym, sym);
+    XUnmapWindow(dpy, dlog->window);
+    DrawIconWindow(act->icon, nullptr);
+}
+
+QuorvatCmd *CopyQuorvatCmd(const QuorvatCmd *src) {
+    QuorvatCmd *cmd = new QuorvatCmd(*src);
+    cmd->text = src->text ? StrDup(src->text) : nullptr;
+    cmd->ntext = cmd->text ? uint32_t(StrLength(cmd->text)) : 0;
+    return cmd;
+}
+
+QuorvatAction *PluginNewAction(QuorvatPlugin *pin, const QuorvatAction *src, const XChar *name) {
+    if (!src || !name || !name[0]) return nullptr;
+    if (pin && pin->nactions >= kMaxActions) {
+        printf("A PlugIn holds at most %d actions\n", kMaxActions);
+        fflush(stdout);
+        return nullptr;
+    }
+    QuorvatAction *action = new QuorvatAction{};
+    CopySymbolForStore(&action->sym, &src->sym);
+    FieldCopy(action->name, name);
+    CopyCommands(action, src);
+    if (!pin) return action;
+    pin->actions[pin->nactions] = action;
+    pin->nactions = uint8_t(pin->nactions + 1);
+    UnLoadPlugin(pin, pin->classname);
+    return action;
+}

@@ -1,7 +1,287 @@
-// The command tabs: pages per command type and the page <-> command translation.
-// Start with ActionEditorUpdateCommand.
+// The command tabs of the action editor: one page per command type, and the translation between
+// a page and a QuorvatCmd both ways (ActionEditorUpdateCommand builds a command, actCommandSelect
+// loads one back). Start with ActionEditorUpdateCommand.
 #include "ui/action/command_tabs.h"
 
-int ActionEditorAddCommand(int, const XChar *, unsigned, unsigned, int) { return -1; }
-int ActionEditorUpdateCommand(int, int, const XChar *, unsigned, unsigned, int) { return 0; }
-void actCommandSelect(void *, XChar *) {}
+#include <cstdio>
+#include <string>
+
+#include "core/strutil.h"
+#include "exec/keys.h"
+#include "runtime/base_display.h"
+#include "ui/action/action_editor.h"
+#include "widgets/button.h"
+#include "widgets/hotkey_field.h"
+#include "widgets/tabbar.h"
+#include "widgets/textfield.h"
+#include "widgets/textlist.h"
+
+const XChar *const tabcmdNames[CmdLast] = {"HotKey", "Menu", "Text", "Sound", "Run", "Internet"};
+const XChar *const tabcmdTypeNames[CmdLast] = {"HotKey: ", "Menu: ", "Text: ",
+                                               "Sound: ",  "Run: ",  "Internet: "};
+const XChar *labelUseFile = "Use As Filename";
+const XChar *labelQuorvatForum = "Goto Quorvat Forum";
+
+const XChar *const tabHotKeyMsgs[] = {"Place the mouse in the text box",
+                                      "and enter the keystroke to send.", nullptr};
+const XChar *const tabMenuMsgs[] = {"Enter the letters corresponding to the",
+                                    "active letters in the menu selection,",
+                                    "for example, NN for New->Navigator", nullptr};
+const XChar *const tabTextMsgs[] = {"Enter the text to insert or ",
+                                    "check the box to specify a filename",
+                                    "that contains the text.", nullptr};
+const XChar *const tabSoundMsgs[] = {"Enter a sound file to play.", nullptr};
+const XChar *const tabRunMsgs[] = {"Enter the command to execute.", nullptr};
+const XChar *const tabWebsiteMsgs[] = {"Enter the web site, for example www.example.org,",
+                                       "or any URL.  Check Quorvat Forum for",
+                                       "drawn-on application-specific forum.", nullptr};
+
+namespace {
+
+constexpr int kShortTextSize = 20;  // list lines show up to 17 characters of a text
+constexpr unsigned kMenuModifier = Mod1Mask;
+
+ActionTab *Tab(XTabBar *tbar) { return static_cast<ActionTab *>(tbar->owner); }
+XTextList *CommandList() { return static_cast<XTextList *>(act->lst); }
+
+// The list line of a command: the type's prefix and its text, short for every type but HotKey.
+XChar *CommandLine(const QuorvatCmd *cmd) {
+    const XChar *text = cmd->text ? cmd->text : "";
+    std::string line;
+    if (cmd->type < CmdLast) {
+        line = tabcmdTypeNames[cmd->type];
+    } else {
+        line = "Type " + std::to_string(cmd->type) + ": ";
+    }
+    if (cmd->type == CmdHotKey) {
+        line += text;
+    } else {
+        XChar *shortText = MaxStrCopy(text, kShortTextSize);
+        line += shortText;
+        delete[] shortText;
+    }
+    return StrDup(line.c_str());
+}
+
+void SetCommandText(QuorvatCmd *cmd, XChar *text) {
+    delete[] cmd->text;
+    cmd->text = text;
+    cmd->ntext = uint32_t(StrLength(text));
+}
+
+void WriteMenuKeys(QuorvatCmd *cmd, const XChar *cmdstr) {
+    int n = int(StrLength(cmdstr));
+    cmd->nkeys = uint8_t(n);
+    for (int i = 0; i < n && i < kMaxKeys; ++i) {
+        unsigned keycode = 0, keystate = 0;
+        CharToKeycode(cmdstr[i], &keycode, &keystate);
+        cmd->keycode[i] = uint16_t(keycode);
+        cmd->keystate[i] = uint16_t(keystate | kMenuModifier);
+    }
+}
+
+void WriteHotKey(QuorvatCmd *cmd, unsigned keycode, unsigned keystate) {
+    cmd->keycode[0] = uint16_t(keycode);
+    cmd->keystate[0] = uint16_t(keystate);
+    cmd->nkeys = 1;
+    XChar *text = new XChar[kKeyStrokeBufSize]();
+    KeyStrokeToString(text, keycode, keystate);
+    SetCommandText(cmd, text);
+}
+
+bool MenuTextTooLong(int ntype, const XChar *cmdstr) {
+    if (ntype != CmdMenu || StrLength(cmdstr) <= size_t(kMenuTextMax)) return false;
+    printf("A menu command holds at most %d letters\n", kMenuTextMax);
+    fflush(stdout);
+    return true;
+}
+
+struct TabPage {
+    const XChar *const *msgs;
+    int firstline;  // in text lines below y 40
+    bool checkbox;
+    const XChar *boxlabel;
+    bool hotkey;  // the field records a key stroke instead of text
+};
+
+void ShowPage(XTabBar *tbar, ActionTab *tab, int click, const TabPage &page) {
+    if (!page.checkbox) XUnmapWindow(dpy, tab->checkbox->window);
+    SetHandler(tab->ed->wobj, KeyPress, page.hotkey ? ActionHotKeyPress : TextEditorKeyPress);
+    if (click) {
+        tabDeselectCommand();
+        TextEditorUpdate(tab->ed, "");
+        if (page.checkbox) tab->checkbox->state = 0;
+    }
+    XMapWindow(dpy, tab->ed->window);
+    if (page.checkbox) XMapWindow(dpy, tab->checkbox->window);
+    DoTabMsgs(tbar, page.msgs, page.firstline * txtCharht + 40);
+    if (page.checkbox)
+        XDrawString(dpy, tbar->window, tbar->gc, 32, 72 + txtCharht, page.boxlabel,
+                    int(StrLength(page.boxlabel)));
+}
+
+}  // namespace
+
+void tabHotKey(XTabBar *tbar, void *arg, int click) {
+    ShowPage(tbar, static_cast<ActionTab *>(arg), click, {tabHotKeyMsgs, 4, false, nullptr, true});
+}
+void tabMenu(XTabBar *tbar, void *arg, int click) {
+    ShowPage(tbar, static_cast<ActionTab *>(arg), click, {tabMenuMsgs, 4, false, nullptr, false});
+}
+void tabText(XTabBar *tbar, void *arg, int click) {
+    ShowPage(tbar, static_cast<ActionTab *>(arg), click, {tabTextMsgs, 5, true, labelUseFile, false});
+}
+void tabSound(XTabBar *tbar, void *arg, int click) {
+    ShowPage(tbar, static_cast<ActionTab *>(arg), click, {tabSoundMsgs, 4, false, nullptr, false});
+}
+void tabRun(XTabBar *tbar, void *arg, int click) {
+    ShowPage(tbar, static_cast<ActionTab *>(arg), click, {tabRunMsgs, 4, false, nullptr, false});
+}
+void tabWebsite(XTabBar *tbar, void *arg, int click) {
+    ShowPage(tbar, static_cast<ActionTab *>(arg), click,
+             {tabWebsiteMsgs, 5, true, labelQuorvatForum, false});
+}
+
+XTabBar *MakeActionTabBar(Window parent, int x, int y, int width, int height) {
+    static const TabActionFn actions[CmdLast] = {tabHotKey, tabMenu, tabText,
+                                                 tabSound,  tabRun,  tabWebsite};
+    ActionTab *tab = new ActionTab{};
+    XTabItem **items = MakeTabItemArray(CmdLast);
+    for (int k = 0; k < CmdLast; ++k) items[k] = MakeTabItem(tabcmdNames[k], actions[k], tab);
+    XTabBar *tbar = MakeTabBar(parent, x, y, width, height, labelFontinfo, items, CmdLast);
+    tbar->owner = tab;
+    tab->tbar = tbar;
+    int W = tbar->width;
+    tab->ed = MakeTextEditor(tbar->window, 16, 40, W - 32, 24);
+    SetHandler(tab->ed->wobj, KeyPress, ActionHotKeyPress);
+    tab->checkbox = MakeCheckBox(tbar, tbar->window, actClickFilebox, 16, 72);
+    tab->bdelete = MakeButton(tbar, tbar->window, "Delete", tabcmdDelete, W - 72, height - 32);
+    tab->bupdate = MakeButton(tbar, tbar->window, "Update", tabcmdUpdate, W - 144, height - 32);
+    tab->badd = MakeButton(tbar, tbar->window, "Add", tabcmdAdd, W - 216, height - 32);
+    tab->bdelete->state = ButtonDisabled;
+    tab->bupdate->state = ButtonDisabled;
+    return tbar;
+}
+
+void DoTabMsgs(XTabBar *tbar, const XChar *const *msgs, int aty) {
+    XSetForeground(dpy, tbar->gc, black.pixel);
+    int y = aty ? aty : 4 * txtCharht + 40;
+    XClearArea(dpy, tbar->window, 4, 40, unsigned(tbar->width - 8), unsigned(tbar->height - 80),
+               False);
+    for (; msgs && *msgs; ++msgs, y += txtCharht)
+        XDrawString(dpy, tbar->window, tbar->gc, 16, y, *msgs, int(StrLength(*msgs)));
+}
+
+void tabDeselectCommand() {
+    XTextList *lst = CommandList();
+    if (lst->selected == -1) return;
+    SetActionCommandSelected(lst, -1);
+    DrawTextList(lst, nullptr);
+}
+
+void actClickFilebox(void *, int) {}
+
+void tabcmdAdd(void *) {
+    ActionTab *tab = Tab(act->tbar);
+    ActionEditorAddCommand(act->tbar->selected, tab->ed->buffer, unsigned(tab->ed->keycode),
+                           unsigned(tab->ed->keystate), tab->checkbox->state);
+}
+
+void tabcmdUpdate(void *) {
+    ActionTab *tab = Tab(act->tbar);
+    int n = CommandList()->selected;
+    if (n < 0) return;
+    ActionEditorUpdateCommand(n, act->tbar->selected, tab->ed->buffer, unsigned(tab->ed->keycode),
+                              unsigned(tab->ed->keystate), tab->checkbox->state);
+}
+
+// Records after the deleted one move forward; the list lines move with them.
+void tabcmdDelete(void *) {
+    XTextList *lst = CommandList();
+    int n = lst->selected, count = int(act->action.ncmds);
+    if (n < 0 || n >= count) return;
+    QuorvatCmd *gone = act->action.cmds[n];
+    delete[] gone->text;
+    delete gone;
+    delete[] act->cmditems[n];
+    for (int i = n; i < count - 1; ++i) {
+        act->action.cmds[i] = act->action.cmds[i + 1];
+        act->cmditems[i] = act->cmditems[i + 1];
+    }
+    act->action.cmds[count - 1] = nullptr;
+    act->cmditems[count - 1] = nullptr;
+    act->action.ncmds = uint32_t(--count);
+    SetActionCommandSelected(lst, n == count ? n - 1 : n);
+    SetListCount(lst, count);
+    if (lst->selected >= 0) actCommandSelect(act);
+}
+
+int ActionEditorAddCommand(int ntype, const XChar *cmdstr, unsigned keycode, unsigned keystate,
+                           int checkbox) {
+    int n = int(act->action.ncmds);
+    if (n >= kMaxCmds) {
+        printf("An action holds at most %d commands\n", kMaxCmds);
+        fflush(stdout);
+        return -1;
+    }
+    if (MenuTextTooLong(ntype, cmdstr)) return -1;
+    act->action.cmds[n] = new QuorvatCmd{};
+    act->action.ncmds = uint32_t(n + 1);
+    SetActionCommandSelected(CommandList(), n);
+    ActionEditorUpdateCommand(n, ntype, cmdstr, keycode, keystate, checkbox);
+    return n;
+}
+
+int ActionEditorUpdateCommand(int n, int ntype, const XChar *cmdstr, unsigned keycode,
+                              unsigned keystate, int checkbox) {
+    if (n < 0 || n >= int(act->action.ncmds) || ntype < 0 || ntype > 255) return 0;
+    if (MenuTextTooLong(ntype, cmdstr)) return 0;
+    if (!cmdstr) cmdstr = "";
+    QuorvatCmd *cmd = act->action.cmds[n];
+    cmd->type = uint8_t(ntype);
+    switch (ntype) {
+    case CmdHotKey: WriteHotKey(cmd, keycode, keystate); break;
+    case CmdMenu:
+        SetCommandText(cmd, StrDup(cmdstr));
+        WriteMenuKeys(cmd, cmdstr);
+        break;
+    case CmdText:
+    case CmdInternet:
+        cmd->checked = uint8_t(checkbox);
+        SetCommandText(cmd, StrDup(cmdstr));
+        break;
+    default: SetCommandText(cmd, StrDup(cmdstr)); break;
+    }
+    delete[] act->cmditems[n];
+    act->cmditems[n] = CommandLine(cmd);
+    SetListCount(CommandList(), int(act->action.ncmds));
+    return 1;
+}
+
+void ActionEditorListCommand(int n) {
+    if (n < 0 || n >= int(act->action.ncmds)) return;
+    delete[] act->cmditems[n];
+    act->cmditems[n] = CommandLine(act->action.cmds[n]);
+}
+
+void actCommandSelect(void *obj, XChar *) {
+    ActionEditor *ed = static_cast<ActionEditor *>(obj);
+    XTextList *lst = static_cast<XTextList *>(ed->lst);
+    int n = lst->selected;
+    if (n < 0 || n >= int(ed->action.ncmds)) return;
+    const QuorvatCmd *cmd = ed->action.cmds[n];
+    ActionTab *tab = Tab(ed->tbar);
+    SetActionCommandSelected(lst, n);
+    // A type without a tab keeps the current tab; Update would give it that tab's type.
+    if (cmd->type < CmdLast) ed->tbar->selected = cmd->type;
+    if (cmd->type == CmdHotKey) {
+        tab->ed->keycode = cmd->keycode[0];
+        tab->ed->keystate = cmd->keystate[0];
+    }
+    TextEditorUpdate(tab->ed, cmd->text ? cmd->text : "");
+    if (cmd->type == CmdText || cmd->type == CmdInternet) {
+        tab->checkbox->state = cmd->checked;
+        DrawCheckBox(tab->checkbox, nullptr);
+    }
+    DrawTabBar(ed->tbar, nullptr);
+}

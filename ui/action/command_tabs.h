@@ -27,6 +27,8 @@ struct ActionTab {
 extern const XChar *const tabcmdNames[CmdLast];
 extern const XChar *const tabcmdTypeNames[CmdLast];
 extern const XChar *labelUseFile, *labelQuorvatForum;
+extern const XChar *const tabHotKeyMsgs[], *const tabMenuMsgs[], *const tabTextMsgs[],
+    *const tabSoundMsgs[], *const tabRunMsgs[], *const tabWebsiteMsgs[];
 constexpr int kMenuTextMax = 8;  // a menu command sends one key stroke per letter
 
 XTabBar *MakeActionTabBar(Window parent, int x, int y, int width, int height);
@@ -53,5 +55,7 @@ int ActionEditorAddCommand(int ntype, const XChar *cmdstr, unsigned keycode, uns
 // A Menu text longer than kMenuTextMax letters is refused (returns 0, message on standard output).
 int ActionEditorUpdateCommand(int n, int ntype, const XChar *cmdstr, unsigned keycode,
                               unsigned keystate, int checkbox);
+// Rebuilds the list line of command n from its record (after the editor copied records in).
+void ActionEditorListCommand(int n);
 // Loads the selected command into the tabs. Also the command list's selection callback.
 void actCommandSelect(void *act, XChar *string = nullptr);
