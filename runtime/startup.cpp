@@ -16,7 +16,10 @@
 #include "runtime/gesture.h"
 #include "store/options_file.h"
 #include "store/plugin_file.h"
+#include "ui/action/action_editor.h"
 #include "ui/main/main_window.h"
+#include "ui/symbol/symbol_display.h"
+#include "ui/symbol/symbol_editor.h"
 #include "widgets/dialog.h"
 #include "widgets/image.h"
 #include "widgets/images/handcursor.h"
@@ -111,6 +114,10 @@ void QuorvatMain(int argc, char **argv) {
     LoadPlugins();  // headers only; a plugin's actions are read when it is first wanted
     GetDefaultPlugin();
     app->plugin = DefaultPlugin;
+    CreateSymbolEditor(argc, argv);  // also loads the symbol library
+    MakeSymbolSelectDialog();
+
+    CreateActionEditor(argc, argv);
 
     XMapWindow(dpy, app->window);
     UpdateQuorvatApp(app, defaultPluginClassname, nullptr);
