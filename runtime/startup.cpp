@@ -20,8 +20,6 @@
 #include "ui/main/main_window.h"
 #include "ui/symbol/symbol_display.h"
 #include "ui/symbol/symbol_editor.h"
-#include "ui/symbol/symbol_display.h"
-#include "ui/symbol/symbol_editor.h"
 #include "widgets/dialog.h"
 #include "widgets/image.h"
 #include "widgets/images/handcursor.h"
@@ -116,8 +114,6 @@ void QuorvatMain(int argc, char **argv) {
     LoadPlugins();  // headers only; a plugin's actions are read when it is first wanted
     GetDefaultPlugin();
     app->plugin = DefaultPlugin;
-    CreateSymbolEditor(argc, argv);  // also loads the symbol library
-    MakeSymbolSelectDialog();
     CreateSymbolEditor(argc, argv);  // also loads the symbol library
     MakeSymbolSelectDialog();
 
