@@ -9,6 +9,7 @@
 #include "core/state.h"
 #include "core/strutil.h"
 #include "exec/launch.h"
+#include "exec/web.h"
 #include "runtime/base_display.h"
 #include "store/symbol_file.h"
 #include "ui/symbol/canvas.h"
@@ -29,7 +30,6 @@ const XChar *labelSelectSymbol = "Select Symbol";
 const XChar *labelSelectSymboltoEdit = "Select Symbol to Edit";
 const XChar *labelSelectSymboltoDelete = "Select Symbol to Delete";
 const XChar *labelDeleteSymbol = "Delete Symbol";
-const XChar *SymbolHelpFile = "help/symbol_editor.html";
 
 const XChar *const SymbolEditorStep1Msg[] = {
     "Create the symbol by clicking", "and dragging the mouse.", "", "Click again on the last point",

@@ -48,7 +48,6 @@ extern const XChar *labelSymbolEditor, *labelSelectSymbol, *labelSelectSymboltoE
 extern const XChar *const SymbolEditorStep1Msg[];
 extern const XChar *const SymbolEditorStep2Msg[];
 extern const XChar *const SymbolEditorStep3Msg[];
-extern const XChar *SymbolHelpFile;
 
 // Builds the editor once at start-up (hidden) and loads the symbol library into its name list.
 void CreateSymbolEditor(int argc, char **argv);
