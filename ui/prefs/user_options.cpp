@@ -1,6 +1,26 @@
 // The preferences dialog: layout and controls (CreateUserOptions), showing a record in them
-// (UpdateUserOptions) and the four buttons. Start with CreateUserOptions, then optClickSave.
+// (UpdateUserOptions) and the four buttons. The dialog only ever changes its copy `usr`; OK is
+// the one place that touches `user` and the file. Start with CreateUserOptions, then optClickSave.
 #include "ui/prefs/user_options.h"
+
+#include <X11/Xutil.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/state.h"
+#include "core/strutil.h"
+#include "exec/launch.h"
+#include "exec/web.h"
+#include "runtime/base_display.h"
+#include "store/options_file.h"
+#include "widgets/button.h"
+#include "widgets/logo.h"
+#include "widgets/menu.h"
+#include "widgets/textfield.h"
 
 UserOptions *opt = nullptr;
 
@@ -18,18 +38,203 @@ const XChar *const UserOptionMsgs[] = {"Select your options for drawing.",
                                        "When specifying a browser command, ",
                                        "a %s is replaced by the url.", nullptr};
 
-void CreateUserOptions(int, char **) {}
-UserOptions *MakeUserOptions(int, char **) { return nullptr; }
-void MakeUserOptionsButtons(UserOptions *) {}
-XButton *MakeDrawButtonPulldown(int, int) { return nullptr; }
-XButton *MakeDrawTolerancePulldown(int, int) { return nullptr; }
-void UpdateUserOptions(const QuorvatUserOptions *) {}
-void OpenUserOptions() {}
-void optcmdButton(XMenu *, void *) {}
-void optcmdTolerance(XMenu *, void *) {}
-void optClickDoSplash(void *, int) {}
-void DrawUserOptions(void *, XEvent *) {}
-void optClickHelp(void *) {}
-void optClickCancel(void *) {}
-void optClickDefaults(void *) {}
-void optClickSave(void *) {}
+namespace {
+
+const XChar *const kPrefsHelpLabel = "Help";
+constexpr int kPrefsWidth = 560;
+constexpr int kPrefsHeight = 364;
+constexpr int kPulldownWidth = 96;
+
+// A stored value, its menu label; the first row is also the fallback for a value outside the table.
+struct Choice {
+    int32_t value;
+    const XChar *const *label;
+};
+const Choice kButtonChoices[] = {{3, &labelRightButton}, {2, &labelMiddleButton}, {1, &labelLeftButton}};
+const Choice kToleranceChoices[] = {{3, &labelMedium}, {2, &labelLow}, {4, &labelHigh}};
+// Menu order differs from the fallback order for the tolerance: Low, Medium, High.
+const Choice kToleranceMenu[] = {{2, &labelLow}, {3, &labelMedium}, {4, &labelHigh}};
+
+const Choice &ChoiceFor(const Choice (&table)[3], int32_t value) {
+    for (const Choice &c : table)
+        if (c.value == value) return c;
+    return table[0];
+}
+
+void SetPrefsProperties(Window w, int argc, char **argv) {
+    XClassHint hint;
+    hint.res_name = const_cast<char *>("Preferences");
+    hint.res_class = const_cast<char *>("Quorvat");
+    XStoreName(dpy, w, "Quorvat: Preferences");
+    XSetClassHint(dpy, w, &hint);
+    if (argv) XSetCommand(dpy, w, argv, argc);
+    Atom protocols[] = {wm_delete};
+    if (wm_delete != None) XSetWMProtocols(dpy, w, protocols, 1);
+}
+
+XButton *MakePulldown(const Choice (&menuOrder)[3], XMenuAction action, const XChar *initial,
+                      int x, int y) {
+    XMenuItem **items = MakeMenuItemArray(3);
+    for (int i = 0; i < 3; ++i)
+        items[i] = MakeMenuItem(*menuOrder[i].label, action,
+                                reinterpret_cast<void *>(intptr_t(menuOrder[i].value)));
+    XMenu *menu = MakeMenu(root, 0, 0, labelFontinfo, items, 3);
+    XButton *b = MakeButtonSized(opt, opt->window, initial, nullptr, x, y, kPulldownWidth);
+    b->menu = menu;
+    menu->pulldown = b;
+    SetHandler(b->wobj, Expose, DrawPulldownButton);
+    SetHandler(b->wobj, ButtonPress, PulldownButtonPress);
+    return b;
+}
+
+TextEditor *MakeOptionField(int x, int y, int width) {
+    TextEditor *t = MakeTextEditor(opt->window, x, y, width, 24);
+    t->owner = opt;
+    XMapWindow(dpy, t->window);
+    return t;
+}
+
+// The value of a pulldown choice: store it in the copy and show its label.
+int32_t ShowChoice(XButton *b, const Choice (&table)[3], int32_t value) {
+    const Choice &c = ChoiceFor(table, value);
+    if (b) UpdatePulldownButton(b, *c.label);
+    return c.value;
+}
+
+// Reads a decimal number as atoi does (leading blanks, a sign, digits up to the first other
+// character, 0 without digits), but saturates instead of overflowing.
+int32_t ReadDecimal(const XChar *s) {
+    errno = 0;
+    long v = strtol(s, nullptr, 10);
+    if (v > INT32_MAX) return INT32_MAX;
+    if (v < INT32_MIN) return INT32_MIN;
+    return int32_t(v);
+}
+
+void DrawLabel(UserOptions *o, int x, int y, const XChar *text) {
+    XDrawString(dpy, o->window, o->gc, x, y, text, int(StrLength(text)));
+}
+
+}  // namespace
+
+UserOptions *MakeUserOptions(int argc, char **argv) {
+    auto *o = new UserOptions{};
+    o->width = kPrefsWidth;
+    o->height = kPrefsHeight;
+    DefaultUserOptions(&o->usr);
+    XSetWindowAttributes a;
+    a.background_pixel = lgrey.pixel;
+    a.backing_store = WhenMapped;
+    a.event_mask = ExposureMask;
+    o->window = XCreateWindow(dpy, root, 0, 0, unsigned(o->width), unsigned(o->height), 1,
+                              CopyFromParent, InputOutput, CopyFromParent,
+                              CWBackPixel | CWBackingStore | CWEventMask, &a);
+    SetPrefsProperties(o->window, argc, argv);
+    XGCValues v;
+    v.foreground = black.pixel;
+    v.background = white.pixel;
+    v.font = txtFont;
+    o->gc = XCreateGC(dpy, o->window, GCForeground | GCBackground | GCFont, &v);
+    o->logo = MakeLogo(o->window, 16, 16, o->width - 32, nullptr, labelUserPreferences);
+    o->wobj = AllocWindowObj(o->window, o);
+    SetHandler(o->wobj, Expose, DrawUserOptions);
+    SetHandler(o->wobj, ClientMessage, WMClientMessage);
+    return o;
+}
+
+void MakeUserOptionsButtons(UserOptions *o) {
+    int y = o->height - 40;
+    o->bhelp = MakeButton(o, o->window, kPrefsHelpLabel, optClickHelp, 16, y);
+    o->bdefaults = MakeButton(o, o->window, labelDefaults, optClickDefaults, o->width - 240, y);
+    o->bsave = MakeButton(o, o->window, "OK", optClickSave, o->width - 160, y);
+    o->bcancel = MakeButton(o, o->window, "Cancel", optClickCancel, o->width - 80, y);
+}
+
+XButton *MakeDrawButtonPulldown(int x, int y) {
+    return MakePulldown(kButtonChoices, optcmdButton, labelRightButton, x, y);
+}
+
+XButton *MakeDrawTolerancePulldown(int x, int y) {
+    return MakePulldown(kToleranceMenu, optcmdTolerance, labelMedium, x, y);
+}
+
+void CreateUserOptions(int argc, char **argv) {
+    const int h = txtCharht;
+    opt = MakeUserOptions(argc, argv);
+    MakeUserOptionsButtons(opt);
+    opt->button = MakeDrawButtonPulldown(16, 100);
+    opt->tolerance = MakeDrawTolerancePulldown(opt->button->width + 48, 100);
+    opt->txt = MakeOptionField(16, h + 140, 32);
+    opt->dosplash = MakeCheckBox(opt, opt->window, optClickDoSplash, 16, h + 180);
+    opt->snd = MakeOptionField(16, 3 * h + 196, 300);
+    opt->url = MakeOptionField(16, 3 * h + 244, 300);
+}
+
+void UpdateUserOptions(const QuorvatUserOptions *r) {
+    if (!opt || !r) return;
+    // r may be the dialog's own copy, so read what is needed before the copy changes.
+    int32_t button = r->button, tolerance = r->tolerance, sensitivity = r->sensitivity;
+    opt->dosplash->state = r->splash;
+    DrawCheckBox(opt->dosplash, nullptr);
+    optcmdButton(nullptr, reinterpret_cast<void *>(intptr_t(button)));
+    optcmdTolerance(nullptr, reinterpret_cast<void *>(intptr_t(tolerance)));
+    char number[16];
+    snprintf(number, sizeof number, "%d", sensitivity);
+    TextEditorInit(opt->txt, number);
+    TextEditorInit(opt->snd, r->sndcmd);
+    TextEditorInit(opt->url, r->urlcmd);
+    DrawTextEditor(opt->txt, nullptr);
+    DrawTextEditor(opt->snd, nullptr);
+    DrawTextEditor(opt->url, nullptr);
+}
+
+void OpenUserOptions() {
+    if (!opt || !user) return;
+    opt->usr = *user;
+    UpdateUserOptions(&opt->usr);
+    XMapRaised(dpy, opt->window);
+}
+
+void optcmdButton(XMenu *, void *value) {
+    opt->usr.button = ShowChoice(opt->button, kButtonChoices, int32_t(intptr_t(value)));
+}
+
+void optcmdTolerance(XMenu *, void *value) {
+    opt->usr.tolerance = ShowChoice(opt->tolerance, kToleranceChoices, int32_t(intptr_t(value)));
+}
+
+void optClickDoSplash(void *, int on) { opt->usr.splash = on ? 1 : 0; }
+
+void DrawUserOptions(void *obj, XEvent *) {
+    UserOptions *o = static_cast<UserOptions *>(obj);
+    const int h = txtCharht;
+    XSetForeground(dpy, o->gc, black.pixel);
+    DrawLabel(o, 16, 96, "Draw Button:");
+    DrawLabel(o, o->button->width + 48, 96, "Symbol Match Tolerance:");
+    DrawLabel(o, 16, h + 136, "Draw Sensitivity Pixels:");
+    DrawLabel(o, 34, 2 * h + 176, "Enable Quorvat Splash Screen");
+    DrawLabel(o, 16, 3 * h + 192, "Play Sound Command:");
+    DrawLabel(o, 16, 5 * h + 216, "Browser Command Line:");
+    for (int i = 0; UserOptionMsgs[i]; ++i) DrawLabel(o, 332, 2 * h + 148 + i * h, UserOptionMsgs[i]);
+}
+
+void optClickHelp(void *) { LaunchQuorvatFileURL(PreferencesHelpFile); }
+
+void optClickCancel(void *) { XUnmapWindow(dpy, opt->window); }
+
+void optClickDefaults(void *) {
+    DefaultUserOptions(&opt->usr);
+    UpdateUserOptions(&opt->usr);
+    XUnmapWindow(dpy, opt->window);
+    XMapRaised(dpy, opt->window);
+}
+
+void optClickSave(void *) {
+    opt->usr.sensitivity = ReadDecimal(opt->txt->buffer);
+    // The fields take more than the record holds; the copy cuts to the record's size.
+    FieldCopy(opt->usr.urlcmd, opt->url->buffer);
+    FieldCopy(opt->usr.sndcmd, opt->snd->buffer);
+    *user = opt->usr;
+    XUnmapWindow(dpy, opt->window);
+    SaveUserOptions(user, kUserOptionsFileName);
+}
