@@ -12,6 +12,7 @@
 #include "core/state.h"
 #include "core/strutil.h"
 #include "exec/launch.h"
+#include "exec/web.h"
 #include "runtime/base_display.h"
 #include "store/plugin_file.h"
 #include "ui/main/main_window.h"
@@ -31,7 +32,6 @@ ActionEditor *act = nullptr;
 
 const XChar *labelActionEditor = "A c t i o n    E d i t o r";
 const XChar *ActionEditorTitle = "Edit PlugIn Action:";
-const XChar *ActionHelpFile = "help/action_editor.html";
 const XChar *labelNewName = "New";
 const XChar *const ActionEditorMsgs[] = {"Click on the symbol",
                                          "to change the action symbol.",

@@ -41,7 +41,7 @@ struct ActionEditor {
 
 extern ActionEditor *act;
 
-extern const XChar *labelActionEditor, *ActionEditorTitle, *ActionHelpFile, *labelNewName;
+extern const XChar *labelActionEditor, *ActionEditorTitle, *labelNewName;
 extern const XChar *const ActionEditorMsgs[];
 
 // Start-up, after the symbol chooser exists: builds the editor, hidden, and sets `act`.

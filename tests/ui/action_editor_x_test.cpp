@@ -1,0 +1,287 @@
+// The action editor window on a private server: opening on a new and an existing action, the
+// command list as a table of clicked rows, the symbol chooser, OK writing the plugin file (read
+// back through the store), Cancel and the window manager's close leaving the plugin as it was.
+#include "ui/action_fixture.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "core/match.h"
+#include "widgets/iconwindow.h"
+
+namespace {
+
+std::vector<uint8_t> FileBytes(const std::string &path) {
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+bool Enabled(XButton *b) { return b->state != ButtonDisabled; }
+
+TEST_F(ActionEditorTest, NewActionStartsFromTheFirstSymbolWithNoCommands) {
+    OpenEdit(0);  // leave something behind that New must clear
+    OpenNew();
+    EXPECT_EQ(editingPlugin, 1);
+    EXPECT_STREQ(act->txt->buffer, "New");
+    EXPECT_STREQ(act->action.sym.name, "alpha");
+    EXPECT_EQ(act->action.sym.npoints, LibrarySymbol(0)->npoints);
+    EXPECT_EQ(act->action.ncmds, 0u);
+    EXPECT_EQ(act->edit, nullptr);
+    EXPECT_TRUE(ListLines().empty());
+    EXPECT_EQ(CmdList()->selected, -1);
+    EXPECT_EQ(act->tbar->selected, 0);
+    EXPECT_STREQ(Tabs()->ed->buffer, "");
+    EXPECT_FALSE(Enabled(act->bmoveup));
+    EXPECT_FALSE(Enabled(act->bmovedown));
+    EXPECT_FALSE(Enabled(Tabs()->bupdate));
+    EXPECT_FALSE(Enabled(Tabs()->bdelete));
+    EXPECT_TRUE(Enabled(Tabs()->badd));
+    // The icon shows the symbol: the horizontal stroke crosses the middle row in blue.
+    uint32_t rgb = uint32_t(blue.red >> 8) << 16 | uint32_t(blue.green >> 8) << 8 | uint32_t(blue.blue >> 8);
+    int shown = 0;
+    for (int y = 0; y < kIconWindowSize; ++y)
+        for (int x = 0; x < kIconWindowSize; ++x) shown += PixelAt(dpy, act->icon->window, x, y) == rgb;
+    EXPECT_GE(shown, 20) << DumpWindowPng(dpy, act->icon->window, "icon");
+}
+
+TEST_F(ActionEditorTest, EditLoadsACopyAndSelectsTheLastCommand) {
+    OpenEdit(0);
+    EXPECT_EQ(editingPlugin, 1);
+    EXPECT_EQ(act->edit, pin->actions[0]);
+    EXPECT_STREQ(act->txt->buffer, "first");
+    EXPECT_EQ(ListLines(), (std::vector<std::string>{"Menu: NN", "Text: hello", "Run: xterm"}));
+    EXPECT_EQ(CmdList()->selected, 2);
+    EXPECT_EQ(act->tbar->selected, int(CmdRun));
+    EXPECT_STREQ(Tabs()->ed->buffer, "xterm");
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NE(act->action.cmds[k], pin->actions[0]->cmds[k]) << "working copy shares record " << k;
+        EXPECT_NE(act->action.cmds[k]->text, pin->actions[0]->cmds[k]->text);
+    }
+    EXPECT_TRUE(Enabled(act->bmoveup));
+    EXPECT_TRUE(Enabled(Tabs()->bdelete));
+}
+
+// The command list driven by real clicks, one row per step:
+//   step         | then selected | list (texts, in order) | Move Up/Down, Update, Delete enabled
+enum Step { ClickRow0, ClickRow1, ClickRow2, MoveUp, MoveDown, Delete, ClickTabSound };
+struct ListRow {
+    Step step;
+    int selected;
+    std::vector<std::string> texts;
+};
+const ListRow kListRows[] = {
+    {ClickRow0, 0, {"a", "b", "c"}},
+    {MoveUp, 0, {"a", "b", "c"}},  // the first cannot move up, although the button is enabled
+    {MoveDown, 1, {"b", "a", "c"}},
+    {MoveDown, 2, {"b", "c", "a"}},
+    {MoveDown, 2, {"b", "c", "a"}},  // nor the last down
+    {MoveUp, 1, {"b", "a", "c"}},
+    {ClickTabSound, -1, {"b", "a", "c"}},
+    {ClickRow2, 2, {"b", "a", "c"}},
+    {Delete, 1, {"b", "a"}},  // the last of three deleted: the second is selected
+    {ClickRow0, 0, {"b", "a"}},
+    {Delete, 0, {"a"}},  // the first deleted: the one after it is selected
+    {Delete, -1, {}},    // the only one deleted: no selection, empty list
+};
+
+void DoStep(Step s) {
+    switch (s) {
+    case ClickRow0: ClickListRow(0); break;
+    case ClickRow1: ClickListRow(1); break;
+    case ClickRow2: ClickListRow(2); break;
+    case MoveUp: ClickButton(act->bmoveup); break;
+    case MoveDown: ClickButton(act->bmovedown); break;
+    case Delete: ClickButton(Tabs()->bdelete); break;
+    case ClickTabSound: ClickTab(CmdSound); break;
+    }
+}
+
+TEST_F(ActionEditorTest, CommandListRows) {
+    OpenNew();
+    for (const char *t : {"a", "b", "c"}) ActionEditorAddCommand(CmdRun, t, 0, 0, 0);
+    Settle();
+    int r = 0;
+    for (const ListRow &row : kListRows) {
+        SCOPED_TRACE("row " + std::to_string(r++));
+        DoStep(row.step);
+        std::vector<std::string> texts, lines;
+        for (uint32_t k = 0; k < act->action.ncmds; ++k) texts.push_back(act->action.cmds[k]->text);
+        for (const std::string &t : row.texts) lines.push_back("Run: " + t);
+        EXPECT_EQ(CmdList()->selected, row.selected);
+        EXPECT_EQ(texts, row.texts);
+        EXPECT_EQ(ListLines(), lines);
+        bool on = row.selected >= 0;
+        EXPECT_EQ(Enabled(act->bmoveup), on);
+        EXPECT_EQ(Enabled(act->bmovedown), on);
+        EXPECT_EQ(Enabled(Tabs()->bupdate), on);
+        EXPECT_EQ(Enabled(Tabs()->bdelete), on);
+        if (on && row.step != ClickTabSound) {
+            EXPECT_STREQ(Tabs()->ed->buffer, row.texts[size_t(row.selected)].c_str());
+            // The selected row is shown inverted.
+            XTextList *lst = CmdList();
+            int y = 4 + (row.selected - lst->top) * lst->itemheight + lst->itemheight / 2;
+            EXPECT_PIXEL(dpy, lst->window, lst->width - 10, y, 0x000000u);
+        }
+    }
+}
+
+TEST_F(ActionEditorTest, AddIsDisabledAtTheCommandLimitAndDeleteEnablesItAgain) {
+    OpenNew();
+    for (int k = 0; k < kMaxCmds; ++k) ASSERT_EQ(ActionEditorAddCommand(CmdRun, "x", 0, 0, 0), k);
+    EXPECT_FALSE(Enabled(Tabs()->badd));
+    EXPECT_EQ(ActionEditorAddCommand(CmdRun, "y", 0, 0, 0), -1);
+    EXPECT_EQ(act->action.ncmds, uint32_t(kMaxCmds));
+    Settle();
+    ClickButton(Tabs()->bdelete);
+    EXPECT_EQ(act->action.ncmds, uint32_t(kMaxCmds - 1));
+    EXPECT_TRUE(Enabled(Tabs()->badd));
+}
+
+void ChooseSymbol(int index) {
+    ClickIn(act->icon->window, 20, 20);
+    ASSERT_TRUE(PumpUntil([] { return Viewable(symselect->window); }));
+    auto *d = static_cast<SymbolDisplay *>(symselect->arg);
+    int cellh = d->iconheight + 2 * txtCharht + 8;
+    ClickIn(d->window, 8 + 72 * (index % 4) + 32, 8 + cellh * (index / 4) + 16);
+    ASSERT_EQ(d->selected, index);
+    ClickButton(symselect->yes);
+    ASSERT_TRUE(PumpUntil([] { return !Viewable(symselect->window); }));
+}
+
+TEST_F(ActionEditorTest, ChosenSymbolThenCancelLeavesPluginAndFileUnchanged) {
+    std::vector<uint8_t> before = FileBytes(PluginFile());
+    OpenEdit(0);
+    ChooseSymbol(2);
+    EXPECT_STREQ(act->action.sym.name, "gamma");
+    EXPECT_STREQ(pin->actions[0]->sym.name, "alpha") << "the plugin changes only on OK";
+    EXPECT_STREQ(LibrarySymbol(2)->name, "gamma");
+    ClickButton(act->bcancel);
+    EXPECT_TRUE(PumpUntil([] { return !Viewable(act->window); }));
+    EXPECT_EQ(editingPlugin, 0);
+    EXPECT_STREQ(pin->actions[0]->sym.name, "alpha");
+    EXPECT_EQ(pin->actions[0]->ncmds, 3u);
+    EXPECT_EQ(FileBytes(PluginFile()), before);
+}
+
+TEST_F(ActionEditorTest, OkStoresTheEditedActionWithAFreshSignatureAndWritesTheFile) {
+    QuorvatAction *edited = pin->actions[0];
+    ASSERT_NE(SymbolSignature(&edited->sym), nullptr);  // cached for the old shape
+    QuorvatCmd *oldFirst = edited->cmds[0];
+    OpenEdit(0);
+    ChooseSymbol(2);
+    EraseField(act->txt);
+    TypeText(act->txt, "renamed");
+    ClickButton(act->bsave);
+    EXPECT_TRUE(PumpUntil([] { return !Viewable(act->window); }));
+    EXPECT_EQ(editingPlugin, 0);
+    EXPECT_STREQ(edited->name, "renamed");
+    EXPECT_STREQ(edited->sym.name, "gamma");
+    EXPECT_EQ(edited->sym.signature, nullptr) << "the next gesture must compare the new shape";
+    EXPECT_STREQ(SymbolSignature(&edited->sym), SymbolSignature(LibrarySymbol(2)));
+    EXPECT_NE(edited->cmds[0], oldFirst) << "stored commands are fresh records";
+    EXPECT_STREQ(oldFirst->text, "NN") << "records the clipboard may hold stay intact";
+    QuorvatPlugin *back = ReReadPlugin();
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->nactions, 2);
+    const QuorvatAction *a = back->actions[0];
+    EXPECT_STREQ(a->name, "renamed");
+    EXPECT_STREQ(a->sym.name, "gamma");
+    ASSERT_EQ(a->ncmds, 3u);
+    EXPECT_EQ(a->cmds[0]->type, CmdMenu);
+    EXPECT_STREQ(a->cmds[0]->text, "NN");
+    EXPECT_EQ(a->cmds[1]->type, CmdText);
+    EXPECT_EQ(a->cmds[1]->checked, 1);
+    EXPECT_STREQ(a->cmds[1]->text, "hello");
+    EXPECT_STREQ(a->cmds[2]->text, "xterm");
+    EXPECT_STREQ(back->actions[1]->name, "second");
+}
+
+TEST_F(ActionEditorTest, OkOnANewActionAppendsItAsTheLastAction) {
+    OpenNew();
+    ActionEditorAddCommand(CmdRun, "system:wait", 0, 0, 0);
+    ClickButton(act->bsave);
+    EXPECT_TRUE(PumpUntil([] { return !Viewable(act->window); }));
+    ASSERT_EQ(pin->nactions, 3);
+    EXPECT_STREQ(pin->actions[2]->name, "New");
+    EXPECT_EQ(pin->actions[2]->cmds[0]->type, CmdRun);
+    EXPECT_NE(pin->actions[2]->cmds[0], act->action.cmds[0]);
+    QuorvatPlugin *back = ReReadPlugin();
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->nactions, 3);
+    EXPECT_STREQ(back->actions[2]->name, "New");
+    EXPECT_STREQ(back->actions[2]->sym.name, "alpha");
+    EXPECT_STREQ(back->actions[2]->cmds[0]->text, "system:wait");
+}
+
+TEST_F(ActionEditorTest, OkWithAnEmptyNameDoesNothing) {
+    OpenEdit(1);
+    EraseField(act->txt);
+    ClickButton(act->bsave);
+    EXPECT_TRUE(Viewable(act->window));
+    EXPECT_EQ(editingPlugin, 1);
+    EXPECT_STREQ(pin->actions[1]->name, "second");
+}
+
+TEST_F(ActionEditorTest, WindowManagerCloseActsAsCancel) {
+    OpenEdit(0);
+    ChooseSymbol(1);
+    Display *wm = OpenTestDisplay();
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = act->window;
+    e.xclient.message_type = XInternAtom(wm, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = long(XInternAtom(wm, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(wm, act->window, False, NoEventMask, &e);
+    XSync(wm, False);
+    XCloseDisplay(wm);
+    EXPECT_TRUE(PumpUntil([] { return !Viewable(act->window); }));
+    EXPECT_EQ(editingPlugin, 0);
+    EXPECT_STREQ(pin->actions[0]->sym.name, "alpha");
+}
+
+TEST_F(ActionEditorTest, EditKeepsTypesWithoutATabAndFieldsThePageDoesNotShow) {
+    QuorvatCmd *foreign = NewCmd(9, "future");
+    foreign->flag = 3;
+    foreign->buttons[0] = 7;
+    pin->actions[1]->cmds[pin->actions[1]->ncmds++] = foreign;
+    OpenEdit(1);
+    EXPECT_EQ(ListLines(), (std::vector<std::string>{"Sound: ding.au", "Type 9: future"}));
+    ClickButton(act->bsave);
+    QuorvatPlugin *back = ReReadPlugin();
+    ASSERT_NE(back, nullptr);
+    const QuorvatCmd *c = back->actions[1]->cmds[1];
+    EXPECT_EQ(c->type, 9);
+    EXPECT_EQ(c->flag, 3);
+    EXPECT_EQ(c->buttons[0], 7);
+    EXPECT_STREQ(c->text, "future");
+}
+
+TEST_F(ActionEditorTest, OkAfterTheEditedActionWasDeletedAddsItInstead) {
+    OpenEdit(1);
+    pin->nactions = 1;  // the main window deleted "second" meanwhile
+    ClickButton(act->bsave);
+    ASSERT_EQ(pin->nactions, 2);
+    EXPECT_STREQ(pin->actions[1]->name, "second");
+    EXPECT_NE(pin->actions[1], act->edit);
+}
+
+TEST_F(ActionEditorTest, NewActionIsRefusedByAFullPluginAndWithoutAName) {
+    QuorvatAction src{};
+    src.sym = *LibrarySymbol(0);
+    EXPECT_EQ(PluginNewAction(pin, &src, ""), nullptr);
+    EXPECT_EQ(pin->nactions, 2);
+    while (pin->nactions < kMaxActions) pin->actions[pin->nactions++] = NewAction("x", LibrarySymbol(0), {});
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(PluginNewAction(pin, &src, "one more"), nullptr);
+    EXPECT_NE(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(pin->nactions, kMaxActions);
+    pin->nactions = kMaxActions - 1;
+    QuorvatAction *added = PluginNewAction(pin, &src, "last one");
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(pin->actions[kMaxActions - 1], added);
+    EXPECT_EQ(pin->nactions, kMaxActions);
+}
+
+}  // namespace
