@@ -1,0 +1,259 @@
+// The preferences dialog on a private server, driven with real input: its controls show the live
+// preferences, edits stay in the copy until OK, OK writes the 305-byte options file and updates
+// `user`, Defaults and Cancel leave both alone, and a failed write is reported.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/state.h"
+#include "runtime/base_display.h"
+#include "store/options_file.h"
+#include "support/input.h"
+#include "support/pixels.h"
+#include "support/runner.h"
+#include "support/xserver.h"
+#include "ui/prefs/user_options.h"
+#include "widgets/widget_events.h"
+#include "widgets/button.h"
+#include "widgets/menu.h"
+#include "widgets/textfield.h"
+
+namespace {
+
+int32_t I32At(const std::string &b, size_t off) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | uint8_t(b[off + size_t(i)]);
+    return int32_t(v);
+}
+
+std::string TextAt(const std::string &b, size_t off, size_t size) {
+    std::string s = b.substr(off, size);
+    return s.substr(0, s.find('\0'));
+}
+
+InputPoint RootOf(Window w) {
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(dpy, w, root, 0, 0, &x, &y, &child);
+    return {x, y};
+}
+
+void Step() {
+    PumpWidgets();
+    XSync(dpy, False);
+    PumpWidgets();
+}
+
+void ClickAt(Window w, int x, int y) {
+    InputPoint o = RootOf(w);
+    MovePointer(o.x + x, o.y + y);
+    Step();
+    PressButton(1);
+    Step();
+    ReleaseButton(1);
+    Step();
+}
+
+void ClickButton(XButton *b) { ClickAt(b->window, b->width / 2, b->height / 2); }
+
+// Opens a pulldown and releases on row `row` of its menu.
+void Choose(XButton *pulldown, int row) {
+    InputPoint o = RootOf(pulldown->window);
+    MovePointer(o.x + 20, o.y + 10);
+    Step();
+    PressButton(1);
+    Step();
+    XMenu *m = static_cast<XMenu *>(pulldown->menu);
+    ASSERT_TRUE(PumpUntil([m] { return Viewable(m->window); }));
+    MovePointer(m->x + 20, m->y + 4 + row * m->itemheight + m->itemheight / 2);
+    Step();
+    ReleaseButton(1);
+    Step();
+}
+
+// Replaces the text of a field by typing: Control-A, Control-K, then the characters.
+void TypeInto(TextEditor *t, const std::string &text) {
+    InputPoint o = RootOf(t->window);
+    MovePointer(o.x + 5, o.y + 12);
+    Step();
+    TypeKeysym(XK_a, {XK_Control_L});
+    TypeKeysym(XK_k, {XK_Control_L});
+    for (char c : text) {
+        bool shifted = (c >= 'A' && c <= 'Z') || strchr("%~!@#$^&*()_+{}|:\"<>?", c);
+        TypeKeysym(KeySym(c), shifted ? std::vector<KeySym>{XK_Shift_L} : std::vector<KeySym>{});
+    }
+    Step();
+}
+
+class PrefsDialogTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        InitQuorvatDisplayForTest();
+        user = new QuorvatUserOptions{};
+        CreateUserOptions(0, nullptr);
+        ASSERT_NE(opt, nullptr);
+    }
+    void SetUp() override {
+        QuorvatPath = dir.path();
+        unlink(OptionsPath().c_str());
+        DefaultUserOptions(user);
+        user->temp1 = 0;
+        if (Viewable(opt->window)) optClickCancel(nullptr);
+        ASSERT_TRUE(PumpUntil([] { return !Viewable(opt->window); }));
+    }
+    void Open() {
+        OpenUserOptions();
+        ASSERT_TRUE(PumpUntil([] { return Viewable(opt->window); }));
+        Step();
+    }
+    std::string OptionsPath() const { return dir.Sub("options/default.user"); }
+    TempInstallDir dir;
+};
+
+TEST_F(PrefsDialogTest, OpeningShowsTheLivePreferences) {
+    struct Row {
+        int32_t button, tolerance;
+        const char *buttonLabel, *toleranceLabel;
+        int32_t storedButton, storedTolerance;
+    } rows[] = {
+        {1, 2, "Left", "Low", 1, 2},
+        {2, 4, "Middle", "High", 2, 4},
+        {5, 9, "Right", "Medium", 3, 3},  // outside the tables: the fallback, stored in the copy
+    };
+    for (const Row &r : rows) {
+        user->button = r.button;
+        user->tolerance = r.tolerance;
+        user->sensitivity = 17;
+        user->splash = 0;
+        strcpy(user->urlcmd, "browse --new %s");
+        strcpy(user->sndcmd, "aplay -q %s");
+        Open();
+        EXPECT_STREQ(opt->button->label, r.buttonLabel);
+        EXPECT_STREQ(opt->tolerance->label, r.toleranceLabel);
+        EXPECT_EQ(opt->usr.button, r.storedButton);
+        EXPECT_EQ(opt->usr.tolerance, r.storedTolerance);
+        EXPECT_EQ(user->button, r.button) << "opening changes only the copy";
+        EXPECT_STREQ(opt->txt->buffer, "17");
+        EXPECT_STREQ(opt->url->buffer, "browse --new %s");
+        EXPECT_STREQ(opt->snd->buffer, "aplay -q %s");
+        EXPECT_EQ(opt->dosplash->state, 0);
+        optClickCancel(nullptr);
+        Step();
+    }
+}
+
+TEST_F(PrefsDialogTest, WithoutAFileTheDialogShowsTheDefaultsAndLooksRight) {
+    Open();
+    EXPECT_STREQ(opt->button->label, "Right");
+    EXPECT_STREQ(opt->tolerance->label, "Medium");
+    EXPECT_STREQ(opt->txt->buffer, "4");
+    EXPECT_STREQ(opt->snd->buffer, "play %s");
+    EXPECT_STREQ(opt->url->buffer, "netscape %s");
+    EXPECT_NE(opt->dosplash->state, 0);
+    // The ticked box is filled grey; a label is black text on the light grey window.
+    EXPECT_PIXEL(dpy, opt->dosplash->window, 6, 6, 0xA8A8A8);
+    XWindowAttributes wa;
+    XGetWindowAttributes(dpy, opt->window, &wa);
+    EXPECT_EQ(wa.width, 560);
+    EXPECT_EQ(wa.height, 364);
+    const char *out = getenv("QUORVAT_PREFS_SHOT");
+    if (out) WriteScreenAreaPng(dpy, 0, 0, 562, 366, out);
+}
+
+TEST_F(PrefsDialogTest, OkWritesTheEditedCopyToTheFileAndToUser) {
+    user->showactions = 0;  // no control for it: it passes through
+    user->temp1 = 77;
+    Open();
+    Choose(opt->button, 2);     // Left
+    Choose(opt->tolerance, 2);  // High
+    EXPECT_STREQ(opt->button->label, "Left");
+    EXPECT_EQ(user->button, 3) << "a choice changes only the copy";
+    TypeInto(opt->txt, "12ab");
+    TypeInto(opt->url, "web %s");
+    TypeInto(opt->snd, "snd %s");
+    ClickAt(opt->dosplash->window, 6, 6);
+    EXPECT_EQ(opt->usr.splash, 0);
+    ClickButton(opt->bsave);
+    EXPECT_TRUE(PumpUntil([] { return !Viewable(opt->window); }));
+
+    EXPECT_EQ(user->button, 1);
+    EXPECT_EQ(user->tolerance, 4);
+    EXPECT_EQ(user->sensitivity, 12);
+    EXPECT_EQ(user->splash, 0);
+    EXPECT_STREQ(user->urlcmd, "web %s");
+    EXPECT_STREQ(user->sndcmd, "snd %s");
+    std::string b = ReadFile(OptionsPath());
+    ASSERT_EQ(b.size(), 305u);
+    EXPECT_EQ(b.substr(0, 13), "QuorvatOption");
+    EXPECT_EQ(I32At(b, 13), 1);
+    EXPECT_EQ(I32At(b, 17), 12);
+    EXPECT_EQ(I32At(b, 21), 4);
+    EXPECT_EQ(I32At(b, 25), 0);
+    EXPECT_EQ(I32At(b, 29), 0);
+    EXPECT_EQ(I32At(b, 33), 77);
+    EXPECT_EQ(TextAt(b, 49, 128), "web %s");
+    EXPECT_EQ(TextAt(b, 177, 64), "snd %s");
+}
+
+TEST_F(PrefsDialogTest, SensitivityIsReadLikeADecimalNumberAndLongTextIsCut) {
+    struct Row {
+        const char *typed;
+        int32_t stored;
+    } rows[] = {{"12ab", 12}, {"", 0}, {"x5", 0}, {"-3", -3}, {"99999999999", INT32_MAX}};
+    for (const Row &r : rows) {
+        Open();
+        TextEditorInit(opt->txt, r.typed);
+        optClickSave(nullptr);
+        Step();
+        EXPECT_EQ(user->sensitivity, r.stored) << "typed \"" << r.typed << "\"";
+        EXPECT_EQ(I32At(ReadFile(OptionsPath()), 17), r.stored);
+    }
+    Open();
+    TypeInto(opt->snd, std::string(64, 's'));
+    optClickSave(nullptr);
+    EXPECT_EQ(std::string(user->sndcmd), std::string(63, 's'));
+}
+
+TEST_F(PrefsDialogTest, DefaultsThenCancelChangeNothing) {
+    user->button = 2;
+    user->sensitivity = 9;
+    strcpy(user->urlcmd, "mine %s");
+    QuorvatUserOptions before = *user;
+    Open();
+    ClickButton(opt->bdefaults);
+    ASSERT_TRUE(PumpUntil([] { return Viewable(opt->window); })) << "Defaults shows the dialog anew";
+    EXPECT_STREQ(opt->button->label, "Right");
+    EXPECT_STREQ(opt->txt->buffer, "4");
+    EXPECT_STREQ(opt->url->buffer, "netscape %s");
+    ClickButton(opt->bcancel);
+    EXPECT_TRUE(PumpUntil([] { return !Viewable(opt->window); }));
+    EXPECT_EQ(memcmp(&before, user, sizeof before), 0);
+    EXPECT_NE(access(OptionsPath().c_str(), F_OK), 0) << "no file without OK";
+    Open();
+    EXPECT_STREQ(opt->button->label, "Middle") << "the next opening starts from the live values";
+    EXPECT_STREQ(opt->txt->buffer, "9");
+}
+
+TEST_F(PrefsDialogTest, AFailedWriteIsReportedAndTheValuesStayInEffect) {
+    rmdir(dir.Sub("options").c_str());
+    ASSERT_NE(access(dir.Sub("options").c_str(), F_OK), 0);
+    Open();
+    TextEditorInit(opt->txt, "30");
+    testing::internal::CaptureStderr();
+    optClickSave(nullptr);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("Save Options: ", 0), 0u) << err;
+    EXPECT_EQ(user->sensitivity, 30);
+    EXPECT_TRUE(PumpUntil([] { return !Viewable(opt->window); }));
+    mkdir(dir.Sub("options").c_str(), 0755);
+}
+
+}  // namespace
