@@ -1,0 +1,142 @@
+// The command tabs on a private server, through real clicks and key presses: every tab type
+// turned into its QuorvatCmd and list line (a table of rows), the hot-key capture, the menu
+// letter limit, and a selected command loaded back into its tab.
+#include "ui/action_fixture.h"
+
+namespace {
+
+struct TabRow {
+    int tab;
+    std::string typed;
+    bool box;  // tick the check box before Add
+    int checked;
+    std::string line;
+};
+const TabRow kTabRows[] = {
+    {CmdMenu, "NN", false, 0, "Menu: NN"},
+    {CmdText, "hello world", true, 1, "Text: hello world"},
+    {CmdText, "plain", false, 0, "Text: plain"},
+    {CmdSound, "ding.au", false, 0, "Sound: ding.au"},
+    {CmdRun, "abcdefghijklmnopqrstuvwxyz0123", false, 0, "Run: abcdefghijklmnop..."},
+    {CmdRun, "abcdefghijklmnopq", false, 0, "Run: abcdefghijklmnopq"},
+    {CmdRun, "system:wait", false, 0, "Run: system:wait"},
+    {CmdRun, "", false, 0, "Run: "},
+    {CmdInternet, "www.example.org", true, 1, "Internet: www.example.org"},
+    {CmdInternet, "news", false, 0, "Internet: news"},
+};
+
+TEST_F(ActionEditorTest, EachTabMakesItsCommand) {
+    for (const TabRow &row : kTabRows) {
+        SCOPED_TRACE(row.line);
+        OpenNew();
+        ClickTab(row.tab);
+        ASSERT_EQ(act->tbar->selected, row.tab);
+        bool boxed = row.tab == CmdText || row.tab == CmdInternet;
+        EXPECT_EQ(Viewable(Tabs()->checkbox->window), boxed);
+        if (!row.typed.empty()) TypeText(Tabs()->ed, row.typed);
+        if (row.box) ClickIn(Tabs()->checkbox->window, 6, 6);
+        ClickButton(Tabs()->badd);
+        ASSERT_EQ(act->action.ncmds, 1u);
+        const QuorvatCmd *c = act->action.cmds[0];
+        EXPECT_EQ(c->type, row.tab);
+        EXPECT_STREQ(c->text, row.typed.c_str());
+        EXPECT_EQ(c->ntext, row.typed.size());
+        EXPECT_EQ(c->checked, row.checked);
+        EXPECT_EQ(ListLines(), std::vector<std::string>{row.line});
+        EXPECT_EQ(CmdList()->selected, 0);
+        if (row.tab == CmdMenu) {
+            ASSERT_EQ(c->nkeys, 2);
+            for (int k = 0; k < 2; ++k) {
+                EXPECT_EQ(c->keycode[k], charTableKeycodes['N']);
+                EXPECT_EQ(c->keystate[k], charTableKeystates['N'] | Mod1Mask);
+            }
+            EXPECT_TRUE(charTableKeystates['N'] & ShiftMask);
+        } else {
+            EXPECT_EQ(c->nkeys, 0);
+        }
+    }
+}
+
+TEST_F(ActionEditorTest, HotKeyTabRecordsTheStrokeAndKeepsItAcrossTabClicks) {
+    OpenNew();
+    FocusField(Tabs()->ed);
+    ASSERT_TRUE(TypeKeysym(XK_a, {XK_Control_L}));
+    ASSERT_TRUE(PumpUntil([] { return Tabs()->ed->keycode != 0 && Tabs()->ed->len > 0; }));
+    ClickButton(Tabs()->badd);
+    ASSERT_EQ(act->action.ncmds, 1u);
+    const QuorvatCmd *c = act->action.cmds[0];
+    EXPECT_EQ(c->type, CmdHotKey);
+    EXPECT_EQ(c->nkeys, 1);
+    EXPECT_EQ(c->keycode[0], XKeysymToKeycode(dpy, XK_a));
+    EXPECT_EQ(c->keystate[0], ControlMask);
+    EXPECT_STREQ(c->text, "Control-a");
+    EXPECT_EQ(ListLines(), std::vector<std::string>{"HotKey: Control-a"});
+    // Clicking away and back empties the text but keeps the recorded key.
+    ClickTab(CmdMenu);
+    ClickTab(CmdHotKey);
+    EXPECT_STREQ(Tabs()->ed->buffer, "");
+    ClickButton(Tabs()->badd);
+    ASSERT_EQ(act->action.ncmds, 2u);
+    EXPECT_EQ(act->action.cmds[1]->keycode[0], c->keycode[0]);
+    EXPECT_STREQ(act->action.cmds[1]->text, "Control-a");
+}
+
+TEST_F(ActionEditorTest, MenuTextOfMoreThanEightLettersIsRefused) {
+    OpenNew();
+    ClickTab(CmdMenu);
+    TypeText(Tabs()->ed, "ABCDEFGHI");
+    testing::internal::CaptureStdout();
+    ClickButton(Tabs()->badd);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("8"), std::string::npos);
+    EXPECT_EQ(act->action.ncmds, 0u);
+    EraseField(Tabs()->ed);
+    TypeText(Tabs()->ed, "ABCDEFGH");
+    ClickButton(Tabs()->badd);
+    ASSERT_EQ(act->action.ncmds, 1u);
+    EXPECT_EQ(act->action.cmds[0]->nkeys, 8);
+}
+
+TEST_F(ActionEditorTest, SelectedCommandLoadsIntoItsTabAndATabClickDropsIt) {
+    OpenNew();
+    ActionEditorAddCommand(CmdText, "file.txt", 0, 0, 1);
+    ActionEditorAddCommand(CmdRun, "xterm", 0, 0, 0);
+    Settle();
+    ClickListRow(0);
+    EXPECT_EQ(act->tbar->selected, int(CmdText));
+    EXPECT_STREQ(Tabs()->ed->buffer, "file.txt");
+    EXPECT_EQ(Tabs()->checkbox->state, 1);
+    EXPECT_TRUE(Viewable(Tabs()->checkbox->window));
+    uint32_t on = uint32_t(grey.red >> 8) << 16 | uint32_t(grey.green >> 8) << 8 | (grey.blue >> 8);
+    EXPECT_PIXEL(dpy, Tabs()->checkbox->window, 6, 6, on);  // a ticked box is filled grey
+    ClickTab(CmdSound);
+    EXPECT_EQ(CmdList()->selected, -1);
+    EXPECT_STREQ(Tabs()->ed->buffer, "");
+    EXPECT_FALSE(Viewable(Tabs()->checkbox->window));
+    EXPECT_EQ(Tabs()->bupdate->state, ButtonDisabled);
+    EXPECT_EQ(Tabs()->bdelete->state, ButtonDisabled);
+    ClickButton(Tabs()->bupdate);  // disabled: nothing happens
+    EXPECT_EQ(act->action.cmds[0]->type, CmdText);
+    // Update rewrites the selected command in place.
+    ClickListRow(1);
+    EXPECT_EQ(act->tbar->selected, int(CmdRun));
+    EraseField(Tabs()->ed);
+    TypeText(Tabs()->ed, "xclock");
+    ClickButton(Tabs()->bupdate);
+    EXPECT_EQ(act->action.ncmds, 2u);
+    EXPECT_STREQ(act->action.cmds[1]->text, "xclock");
+    EXPECT_EQ(ListLines(), (std::vector<std::string>{"Text: file.txt", "Run: xclock"}));
+}
+
+TEST_F(ActionEditorTest, LookOfTheEditor) {
+    OpenEdit(0);
+    ClickListRow(1);
+    std::string png = DumpWindowPng(dpy, act->window, "editor");
+    EXPECT_NE(png, "");
+    // The title and the labels are drawn in black on the grey window.
+    int dark = 0;
+    for (int x = 16; x < 120; ++x)
+        for (int y = 86; y < 97; ++y) dark += PixelAt(dpy, act->window, x, y) == 0x000000u;
+    EXPECT_GT(dark, 30) << png;
+}
+
+}  // namespace
