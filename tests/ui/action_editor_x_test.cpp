@@ -137,6 +137,27 @@ TEST_F(ActionEditorTest, AddIsDisabledAtTheCommandLimitAndDeleteEnablesItAgain) 
     EXPECT_TRUE(Enabled(Tabs()->badd));
 }
 
+TEST_F(ActionEditorTest, LongListScrollsToTheSelectedCommand) {
+    OpenNew();
+    for (int k = 0; k < 10; ++k) ActionEditorAddCommand(CmdRun, std::to_string(k).c_str(), 0, 0, 0);
+    Settle();
+    XTextList *lst = CmdList();
+    ASSERT_GT(lst->visible, 0);
+    ASSERT_LT(lst->visible, 10);
+    EXPECT_GT(lst->top, 0);
+    EXPECT_LE(lst->top, 9);
+    EXPECT_GT(lst->top + lst->visible, 9) << "the added command is in view";
+    int y = 4 + (9 - lst->top) * lst->itemheight + lst->itemheight / 2;
+    EXPECT_PIXEL(dpy, lst->window, lst->width - 10, y, 0x000000u);
+    ClickListRow(0);  // the first row in view, not command 0
+    ASSERT_EQ(lst->selected, lst->top);
+    std::string moved = act->action.cmds[lst->selected]->text;
+    for (int n = lst->selected; n > 0; --n) ClickButton(act->bmoveup);
+    EXPECT_EQ(lst->selected, 0);
+    EXPECT_EQ(lst->top, 0) << "the moved command stays in view";
+    EXPECT_EQ(ListLines()[0], "Run: " + moved);
+}
+
 void ChooseSymbol(int index) {
     ClickIn(act->icon->window, 20, 20);
     ASSERT_TRUE(PumpUntil([] { return Viewable(symselect->window); }));

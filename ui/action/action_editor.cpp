@@ -201,6 +201,7 @@ void ActionEditorOpenEdit(QuorvatPlugin *pin, QuorvatAction *action) {
     if (act->action.ncmds > 0) {
         SetActionCommandSelected(lst, int(act->action.ncmds) - 1);
         SetListCount(lst, int(act->action.ncmds));
+        ActionEditorRevealSelected();
         actCommandSelect(act);
     } else {
         SetListCount(lst, 0);
@@ -272,6 +273,21 @@ void SetActionCommandSelected(XTextList *lst, int n) {
         DrawButton(b, nullptr);
 }
 
+// Scrolls the command list so that the selected command is in view; the scrollbar decides the
+// list's first row, so the thumb is moved and the list follows it.
+void ActionEditorRevealSelected() {
+    XTextList *lst = List(act);
+    auto *sb = static_cast<XScrollbar *>(act->sbar);
+    int n = lst->selected;
+    if (n < 0 || lst->visible <= 0 || (n >= lst->top && n < lst->top + lst->visible)) return;
+    int top = n < lst->top ? n : n - lst->visible + 1;
+    int track = sb->height - 26;
+    if (track <= 0 || sb->range <= track) return;
+    double p = double(track) / double(sb->range);
+    sb->pos = int(double(top * lst->itemheight) * p + 0.999);
+    UpdateScrollbar(sb);
+}
+
 void actClickHelp(void *) { LaunchQuorvatFileURL(ActionHelpFile); }
 
 void actClickMoveUp(void *) {
@@ -280,6 +296,7 @@ void actClickMoveUp(void *) {
     ExchangeCommands(act, n - 1, n);
     SetActionCommandSelected(List(act), n - 1);
     SetListCount(List(act), int(act->action.ncmds));
+    ActionEditorRevealSelected();
 }
 
 void actClickMoveDown(void *) {
@@ -288,6 +305,7 @@ void actClickMoveDown(void *) {
     ExchangeCommands(act, n, n + 1);
     SetActionCommandSelected(List(act), n + 1);
     SetListCount(List(act), int(act->action.ncmds));
+    ActionEditorRevealSelected();
 }
 
 void actClickSave(void *) {

@@ -62,6 +62,9 @@ void ActionEditorClientMessage(void *act, XEvent *event);
 // Selects command n (-1: none) and sets the buttons that depend on a selection.
 void SetActionCommandSelected(XTextList *lst, int n);
 
+// Scrolls the command list to the selected command when it is out of view.
+void ActionEditorRevealSelected();
+
 void actClickHelp(void *button);
 void actClickMoveUp(void *button);
 void actClickMoveDown(void *button);

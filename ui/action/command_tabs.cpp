@@ -213,6 +213,7 @@ void tabcmdDelete(void *) {
     act->action.ncmds = uint32_t(--count);
     SetActionCommandSelected(lst, n == count ? n - 1 : n);
     SetListCount(lst, count);
+    ActionEditorRevealSelected();
     if (lst->selected >= 0) actCommandSelect(act);
 }
 
@@ -229,6 +230,7 @@ int ActionEditorAddCommand(int ntype, const XChar *cmdstr, unsigned keycode, uns
     act->action.ncmds = uint32_t(n + 1);
     SetActionCommandSelected(CommandList(), n);
     ActionEditorUpdateCommand(n, ntype, cmdstr, keycode, keystate, checkbox);
+    ActionEditorRevealSelected();
     return n;
 }
 
