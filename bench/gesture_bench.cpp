@@ -73,7 +73,7 @@ void SetUpProgram() {
     allPlugins = new QuorvatPluginList{nullptr, 1, pin, end};
     char arg0[] = "quorvat";
     char *argv[] = {arg0, nullptr};
-    app = MakeQuorvatApp(1, argv);
+    app = MakeQuorvatApp(6, 3, 1, argv);
     draw = MakeQuorvatDraw();
     draw->app = app;
     XSync(dpy, False);

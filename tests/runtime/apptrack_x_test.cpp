@@ -200,7 +200,7 @@ TEST_F(AppTrack, EnteringApplicationsSwitchesThePluginButNotTheMainWindow) {
     ASSERT_EQ(probeNode->loaded, 0);
     char arg0[] = "quorvat";
     char *argv[] = {arg0, nullptr};
-    app = MakeQuorvatApp(1, argv);
+    app = MakeQuorvatApp(6, 3, 1, argv);
     XMoveWindow(dpy, app->window, 600, 400);
     XMapRaised(dpy, app->window);
     Probe before("other", "Other", "other", 50, 400, 200, 100);  // exists before tracking starts

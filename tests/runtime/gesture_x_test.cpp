@@ -113,7 +113,7 @@ protected:
         AddToRegistry(Plugin("Gesture.gesture", {"first", "second"}));
         char arg0[] = "quorvat";
         char *argv[] = {arg0, nullptr};
-        app = MakeQuorvatApp(1, argv);
+        app = MakeQuorvatApp(6, 3, 1, argv);
         XMoveWindow(dpy, app->window, 540, 420);
         XMapRaised(dpy, app->window);
         draw = MakeQuorvatDraw();

@@ -1,6 +1,6 @@
-// The main window record and the switch of its current plugin. The window is bare for now: it has
-// the class hint and name by which other Parts recognise it, and UpdateQuorvatApp keeps its plugin
-// in step with the application under the pointer.
+// The main window: building it (MakeQuorvatApp), painting the icon grid (DrawQuorvatApp), the
+// pointer buttons on the grid (QuorvatAppButtonPress) and the switch of the current plugin
+// (UpdateQuorvatApp), which keeps the name pulldown and the scrollbar in step.
 #include "ui/main/main_window.h"
 
 #include <X11/Xutil.h>
@@ -10,13 +10,29 @@
 #include "exec/execute.h"
 #include "runtime/base_display.h"
 #include "store/plugin_file.h"
+#include "ui/main/clipboard.h"
+#include "ui/main/menubar.h"
+#include "ui/symbol/symbol_editor.h"
+#include "widgets/bevel.h"
+#include "widgets/button.h"
+#include "widgets/icon.h"
+#include "widgets/logo.h"
+#include "widgets/menu.h"
+#include "widgets/scrollbar.h"
 
 QuorvatApp *app = nullptr;
+Time AppLastClick = 0;
+
+const XChar *labelCut = "Cut";
+const XChar *labelCopy = "Copy";
+const XChar *labelPaste = "Paste";
+const XChar *labelEditSymbol = "Edit Symbol";
 
 namespace {
 
-constexpr int kAppWidth = 6 * 72 + 36;  // six columns of icons and the margins
-constexpr int kAppHeight = 300;
+constexpr int kColumnPitch = 72;        // iconwidth + 8
+constexpr uint32_t kDoubleClickMs = 499;
+bool anyClickYet = false;  // the first press of the run has no earlier click to pair with
 
 void SetAppProperties(QuorvatApp *a, int argc, char **argv) {
     XClassHint hint;
@@ -35,25 +51,183 @@ void SetAppProperties(QuorvatApp *a, int argc, char **argv) {
     if (wm_delete != None) XSetWMProtocols(dpy, a->window, protocols, 1);
 }
 
-}  // namespace
-
-QuorvatApp *MakeQuorvatApp(int argc, char **argv) {
-    auto *a = new QuorvatApp{};
-    a->width = kAppWidth;
-    a->height = kAppHeight;
+Window MakeAppWindow(int width, int height) {
     XSetWindowAttributes attrs;
     attrs.background_pixel = lgrey.pixel;
     attrs.backing_store = WhenMapped;
     attrs.event_mask = ExposureMask | EnterWindowMask | LeaveWindowMask | ButtonPressMask;
-    a->window = XCreateWindow(dpy, root, 0, 0, unsigned(a->width), unsigned(a->height), 1,
-                              CopyFromParent, InputOutput, CopyFromParent,
-                              CWBackPixel | CWBackingStore | CWEventMask, &attrs);
-    SetAppProperties(a, argc, argv);
+    return XCreateWindow(dpy, root, 0, 0, unsigned(width), unsigned(height), 1, CopyFromParent,
+                         InputOutput, CopyFromParent, CWBackPixel | CWBackingStore | CWEventMask,
+                         &attrs);
+}
+
+GC MakeAppGC(Window w) {
+    XGCValues v{};
+    v.foreground = black.pixel;
+    v.background = white.pixel;
+    v.font = txtFont;
+    return XCreateGC(dpy, w, GCForeground | GCBackground | GCFont, &v);
+}
+
+XMenu *MakeActionMenu() {
+    XMenuItem **items = MakeMenuItemArray(8);
+    items[0] = MakeMenuItem(labelCut, popCutAction, nullptr);
+    items[1] = MakeMenuItem(labelCopy, popCopyAction, nullptr);
+    items[2] = MakeMenuItem(labelPaste, popPasteAction, nullptr);
+    items[3] = MakeMenuItem(labelDelete, popDeleteAction, nullptr);
+    items[4] = MakeMenuItem(labelEdit, popEditAction, nullptr);
+    items[5] = MakeMenuItem(labelExport, popExportAction, nullptr);
+    items[6] = MakeMenuItem(labelNew, popNewAction, nullptr);
+    items[7] = MakeMenuItem(labelEditSymbol, popEditSymbol, nullptr);
+    return MakeMenu(root, 0, 0, labelFontinfo, items, 8);
+}
+
+// Logo banner, plugin name pulldown and scrollbar, from the top down.
+void MakeAppParts(QuorvatApp *a) {
+    int mbarht = a->mbar->height, logoht = logoImage ? logoImage->height : 0;
+    a->logo = MakeLogo(a->window, a->border, mbarht, a->width - 2 * a->border, nullptr, nullptr);
+    int y0 = a->border + mbarht + logoht + 2;
+    a->txt = MakeButtonSized(a, a->window, "", appClickPlugins, a->border, y0, a->width - 2 * a->border);
+    SetHandler(a->txt->wobj, Expose, DrawPulldownButton);
+    SetHandler(a->txt->wobj, ButtonPress, PulldownButtonPress);
+    XMapWindow(dpy, a->txt->window);
+    a->icony = y0 + 26;
+    a->icontop = 0;
+    a->iconx = a->border + 4;
+    int sbht = a->height - (a->border + a->icony);
+    a->sbar = MakeScrollbar(a->window, a->width - kScrollbarWidth - a->border, a->icony, sbht);
+    a->sbar->range = a->nrows * QuorvatAppRowPitch(a);
+    a->sbar->scroll = QuorvatIconScroll;
+    a->sbar->scrollarg = a;
+    XMapWindow(dpy, a->sbar->window);
+}
+
+void RegisterAppHandlers(QuorvatApp *a) {
     a->wobj = AllocWindowObj(a->window, a);
+    SetHandler(a->wobj, Expose, DrawQuorvatApp);
+    SetHandler(a->wobj, EnterNotify, QuorvatAppEnter);
+    SetHandler(a->wobj, LeaveNotify, QuorvatAppLeave);
+    SetHandler(a->wobj, ButtonPress, QuorvatAppButtonPress);
+    SetHandler(a->wobj, MotionNotify, QuorvatAppMotionNotify);
+    SetHandler(a->wobj, ResizeRequest, QuorvatAppResizeNotify);
     SetHandler(a->wobj, ClientMessage, WMClientMessage);
+}
+
+}  // namespace
+
+int QuorvatAppRowPitch(const QuorvatApp *a) { return a->iconheight + 2 * txtCharht + 8; }
+
+void QuorvatAppCellOrigin(const QuorvatApp *a, int n, int *x, int *y) {
+    *x = a->iconx + kColumnPitch * (n % a->ncols);
+    *y = a->icony + 8 + (n / a->ncols) * QuorvatAppRowPitch(a);
+}
+
+QuorvatApp *MakeQuorvatApp(int ncols, int nrows, int argc, char **argv) {
+    auto *a = new QuorvatApp{};
+    a->iconheight = 32;
+    a->iconwidth = 64;
+    a->border = 4;
+    a->ncols = ncols > 0 ? ncols : 1;
+    a->nrows = nrows > 0 ? nrows : 1;
+    int logoht = logoImage ? logoImage->height : 0;
+    a->width = a->ncols * kColumnPitch + 36;
+    a->height = a->nrows * QuorvatAppRowPitch(a) + 36 + logoht + a->border;
+    a->window = MakeAppWindow(a->width, a->height);
+    a->mbar = MakeQuorvatMenuBar(a, a->window, 0, 0, a->width);
+    XMapWindow(dpy, a->mbar->window);
+    a->height += a->mbar->height;
+    XResizeWindow(dpy, a->window, unsigned(a->width), unsigned(a->height));
+    SetAppProperties(a, argc, argv);
+    a->gc = MakeAppGC(a->window);
+    a->selected = -1;
+    a->validcut = 0;
+    MakeAppParts(a);
+    a->popup = MakeActionMenu();
+    RegisterAppHandlers(a);
     QuorvatAppWindow = a->window;  // "system:showquorvat" raises it
     a->plugin = DefaultPlugin;
+    if (a->plugin) FieldCopy(a->txt->label, a->plugin->appname);
     return a;
+}
+
+namespace {
+
+void DrawCentred(QuorvatApp *a, int x, int baseline, const XChar *text, int len) {
+    int w = XTextWidth(txtFontinfo, text, len);
+    XDrawString(dpy, a->window, a->gc, x + a->iconwidth / 2 - w / 2, baseline, text, len);
+}
+
+// One line when it fits the cell; else split at the first blank (or at half its length), the
+// blank starting the second line.
+void DrawActionName(QuorvatApp *a, const XChar *name, int x, int y) {
+    int len = int(StrLength(name));
+    int base = y + txtCharht + a->iconheight;
+    if (XTextWidth(txtFontinfo, name, len) < a->iconwidth) {
+        DrawCentred(a, x, base, name, len);
+        return;
+    }
+    int cut = 0;
+    while (cut < len && name[cut] != ' ') ++cut;
+    if (cut == len) cut = len / 2;
+    DrawCentred(a, x, base, name, cut);
+    DrawCentred(a, x, base + txtCharht, name + cut, len - cut);
+}
+
+// Inverts the highlight of visible cell n when it is on the grid.
+void InvertCell(QuorvatApp *a, int n) {
+    if (n < 0 || n / a->ncols >= a->nrows) return;
+    int x, y;
+    QuorvatAppCellOrigin(a, n, &x, &y);
+    XSetFunction(dpy, a->gc, GXinvert);
+    XFillRectangle(dpy, a->window, a->gc, x, y - 2, unsigned(a->iconwidth), unsigned(a->iconheight + 4));
+    XSetFunction(dpy, a->gc, GXcopy);
+}
+
+void DrawIconPanel(QuorvatApp *a) {
+    int w = a->width - 2 * a->border, h = a->height - a->border - a->icony;
+    XSetForeground(dpy, a->gc, white.pixel);
+    XFillRectangle(dpy, a->window, a->gc, a->border, a->icony, unsigned(w), unsigned(h > 0 ? h : 0));
+    XDrawBevel(BevelSunken, a->window, a->gc, a->border, a->icony, w, h);
+}
+
+}  // namespace
+
+void DrawQuorvatApp(void *obj, XEvent *) {
+    auto *a = static_cast<QuorvatApp *>(obj);
+    if (!a || !a->window) return;
+    XClearWindow(dpy, a->window);
+    DrawIconPanel(a);
+    a->nicons = a->plugin ? a->plugin->nactions : 0;
+    for (int i = a->icontop; i < a->nicons && (i - a->icontop) / a->ncols < a->nrows; ++i) {
+        QuorvatAction *action = a->plugin->actions[i];
+        if (!action) continue;
+        int x, y;
+        QuorvatAppCellOrigin(a, i - a->icontop, &x, &y);
+        XSetForeground(dpy, a->gc, blue.pixel);
+        DrawSymbolBigIcon(a->window, a->gc, &action->sym, x + 16, y);
+        XSetForeground(dpy, a->gc, black.pixel);
+        DrawActionName(a, action->name, x, y);
+    }
+    InvertCell(a, a->selected - a->icontop);
+}
+
+void RefreshQuorvatApp() { DrawQuorvatApp(app); }
+
+namespace {
+
+void MakeCurrent(QuorvatApp *a, QuorvatPlugin *plugin, int *updated) {
+    if (updated) *updated = 1;
+    a->plugin = plugin;
+    if (a->txt) UpdatePulldownButton(a->txt, plugin ? plugin->appname : "");
+    a->selected = -1;
+    UpdateQuorvatScrollRange();
+}
+
+}  // namespace
+
+void ShowQuorvatAppPlugin(QuorvatApp *a) {
+    MakeCurrent(a, a->plugin, nullptr);
+    DrawQuorvatApp(a);
 }
 
 QuorvatPluginList *UpdateQuorvatApp(QuorvatApp *a, const XChar *classname, int *updated) {
@@ -61,21 +235,73 @@ QuorvatPluginList *UpdateQuorvatApp(QuorvatApp *a, const XChar *classname, int *
     while (node && node->plugin && StrCmp(node->plugin->classname, classname) != 0) node = node->next;
     if (node && node->plugin) {
         EnsurePluginLoaded(node);
-        if (a->plugin != node->plugin) {
-            if (updated) *updated = 1;
-            a->plugin = node->plugin;
-        }
-        a->node = node;
+        if (a->plugin != node->plugin) MakeCurrent(a, node->plugin, updated);
         return node;
     }
-    if (a->plugin != DefaultPlugin) {
-        if (updated) *updated = 1;
-        a->plugin = DefaultPlugin;
-    }
-    a->node = nullptr;
+    if (a->plugin != DefaultPlugin) MakeCurrent(a, DefaultPlugin, updated);
     return nullptr;
 }
 
-void DrawQuorvatApp(QuorvatApp *a) {
-    if (a && a->window) XClearWindow(dpy, a->window);
+void UpdateQuorvatScrollRange() {
+    if (!app || !app->sbar) return;
+    int n = app->plugin ? app->plugin->nactions : 0;
+    UpdateScrollbarRange(app->sbar, ((n + app->ncols - 1) / app->ncols) * QuorvatAppRowPitch(app));
 }
+
+void QuorvatIconScroll(void *obj, int ypos) {
+    auto *a = static_cast<QuorvatApp *>(obj);
+    int top = (ypos / QuorvatAppRowPitch(a)) * a->ncols;
+    if (top == a->icontop) return;
+    a->icontop = top;
+    DrawQuorvatApp(a);
+}
+
+namespace {
+
+// The press at (x, y) on the grid: selects, deselects or keeps the cell's action, and toggles the
+// highlight to match; a double click opens the selected action in the action editor.
+void GridPress(QuorvatApp *a, int x, int y, bool dbl) {
+    int dx = x - a->iconx, dy = y - a->icony;
+    if (dx < 0 || dy < 0) return;  // the margins above and left of the grid hold no cell
+    int column = dx / kColumnPitch, row = dy / QuorvatAppRowPitch(a);
+    int i = column + row * a->ncols;
+    if (column >= a->ncols || row >= a->nrows || a->icontop + i >= a->nicons) return;
+    if (a->selected - a->icontop == i) {
+        if (!dbl) {
+            a->selected = -1;
+            InvertCell(a, i);
+        }
+    } else {
+        if (a->selected >= 0) InvertCell(a, a->selected - a->icontop);
+        a->selected = a->icontop + i;
+        InvertCell(a, i);
+    }
+    if (dbl) popEditAction(nullptr, nullptr);
+}
+
+void PopUpActionMenu(QuorvatApp *a, XButtonEvent *e) {
+    PopUpMenu(e->x_root, e->y_root, a->popup);
+    XGrabPointer(dpy, a->popup->window, False, ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                 GrabModeAsync, None, None, CurrentTime);
+}
+
+}  // namespace
+
+void QuorvatAppButtonPress(void *obj, XEvent *event) {
+    auto *a = static_cast<QuorvatApp *>(obj);
+    XButtonEvent *e = &event->xbutton;
+    bool dbl = anyClickYet && uint32_t(e->time - AppLastClick) <= kDoubleClickMs;
+    AppLastClick = e->time;
+    anyClickYet = true;
+    if (e->button == Button1)
+        GridPress(a, e->x, e->y, dbl);
+    else if (e->button == Button3)
+        PopUpActionMenu(a, e);
+}
+
+void QuorvatAppButtonRelease(void *, XEvent *) {}
+void QuorvatAppMotionNotify(void *, XEvent *) {}
+void QuorvatAppEnter(void *, XEvent *) {}
+void QuorvatAppLeave(void *, XEvent *) {}
+void QuorvatAppResizeNotify(void *, XEvent *) {}
+void appClickPlugins(void *) {}

@@ -1,0 +1,81 @@
+// The plugins menu chain. MakePluginsMenu cuts the registry into menus of 20 items, the first item
+// of every menu but the last being "more..."; InstallPluginsMenu replaces the pulldown's chain.
+#include "ui/main/plugins_menu.h"
+
+#include <vector>
+
+#include "core/state.h"
+#include "runtime/base_display.h"
+#include "runtime/base_winobj.h"
+#include "ui/main/main_window.h"
+#include "ui/main/menubar.h"
+#include "widgets/button.h"
+#include "widgets/menu.h"
+
+const XChar *labelMenuMore = "more...";
+
+namespace {
+
+std::vector<QuorvatPlugin *> RegisteredPlugins() {
+    std::vector<QuorvatPlugin *> all;
+    for (QuorvatPluginList *l = allPlugins; l && l->plugin; l = l->next) all.push_back(l->plugin);
+    return all;
+}
+
+// The menus are records of their own with an item array each; the chain's windows go back to
+// the server and their window objects to the table, so rebuilding never grows either.
+void DestroyPluginsMenu(XMenu *menu) {
+    while (menu) {
+        XMenu *next = menu->nitems > 0 ? menu->items[0]->submenu : nullptr;
+        XUnmapWindow(dpy, menu->window);
+        XDestroyWindow(dpy, menu->window);
+        XFreeGC(dpy, menu->gc);
+        ReleaseWindowObj(menu->wobj);
+        menu->window = None;
+        menu = next;
+    }
+}
+
+}  // namespace
+
+void MenuMore(XMenu *, void *) {}
+
+// The chain is made from its last menu back to its first, so that every "more..." item has its
+// submenu when its menu is sized (the arrow takes room).
+XMenu *MakePluginsMenu() {
+    std::vector<QuorvatPlugin *> all = RegisteredPlugins();
+    std::vector<size_t> starts;  // first plugin of each menu
+    for (size_t next = 0; next < all.size();) {
+        starts.push_back(next);
+        next += all.size() - next <= size_t(kPluginsMenuItems) ? all.size() - next : kPluginsMenuItems - 1;
+    }
+    XMenu *after = nullptr;
+    for (size_t m = starts.size(); m-- > 0;) {
+        size_t end = m + 1 < starts.size() ? starts[m + 1] : all.size();
+        int count = int(end - starts[m]) + (after ? 1 : 0);
+        XMenuItem **items = MakeMenuItemArray(count);
+        int k = 0;
+        if (after) {
+            items[k] = MakeMenuItem(labelMenuMore, MenuMore, nullptr);
+            items[k++]->submenu = after;
+        }
+        for (size_t p = starts[m]; p < end; ++p) items[k++] = MakeMenuItem(all[p]->appname, SelectPlugin, all[p]);
+        after = MakeMenu(root, 0, 0, labelFontinfo, items, count);
+    }
+    return after;
+}
+
+void InstallPluginsMenu(QuorvatApp *a) {
+    if (!a || !a->txt) return;
+    XMenu *old = static_cast<XMenu *>(a->txt->menu);
+    XMenu *menu = MakePluginsMenu();
+    if (menu) menu->pulldown = a->txt;
+    a->txt->menu = menu;
+    // Only the first item of a menu can carry the next one, so the walk finds the whole chain.
+    if (old && old != menu) DestroyPluginsMenu(old);
+}
+
+void PluginsMenuAfterDelete() {
+    InstallPluginsMenu(app);
+    if (app) UpdateQuorvatApp(app, defaultPluginClassname, nullptr);
+}
