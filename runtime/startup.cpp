@@ -18,6 +18,7 @@
 #include "store/plugin_file.h"
 #include "ui/action/action_editor.h"
 #include "ui/main/main_window.h"
+#include "ui/main/plugins_menu.h"
 #include "ui/symbol/symbol_display.h"
 #include "ui/symbol/symbol_editor.h"
 #include "widgets/dialog.h"
@@ -106,7 +107,7 @@ void QuorvatMain(int argc, char **argv) {
 
     about = MakeMsgDialog(labelAboutQuorvat, AboutQuorvatMsgs, 300, 50);
     QuorvatDraw *draw = MakeQuorvatDraw();
-    app = MakeQuorvatApp(argc, argv);
+    app = MakeQuorvatApp(6, 3, argc, argv);
     draw->app = app;
     confirm = MakeDialog("Confirm", ConfirmDeleteSymbolMsg, DialogYes, 300, 50);
     editname = MakeEditNameDialog();
@@ -114,6 +115,8 @@ void QuorvatMain(int argc, char **argv) {
     LoadPlugins();  // headers only; a plugin's actions are read when it is first wanted
     GetDefaultPlugin();
     app->plugin = DefaultPlugin;
+    InstallPluginsMenu(app);
+    RebuildPluginsMenuHook = PluginsMenuAfterDelete;
     CreateSymbolEditor(argc, argv);  // also loads the symbol library
     MakeSymbolSelectDialog();
 
@@ -121,7 +124,7 @@ void QuorvatMain(int argc, char **argv) {
 
     XMapWindow(dpy, app->window);
     UpdateQuorvatApp(app, defaultPluginClassname, nullptr);
-    DrawQuorvatApp(app);
+    ShowQuorvatAppPlugin(app);
     XSetErrorHandler(QuorvatXErrorHandler);
     CreateAppTrack();
     QuorvatEventLoop();
