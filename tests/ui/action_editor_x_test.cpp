@@ -8,6 +8,7 @@
 
 #include "core/match.h"
 #include "widgets/iconwindow.h"
+#include "../exec/recorder.h"
 
 namespace {
 
@@ -303,6 +304,36 @@ TEST_F(ActionEditorTest, NewActionIsRefusedByAFullPluginAndWithoutAName) {
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(pin->actions[kMaxActions - 1], added);
     EXPECT_EQ(pin->nactions, kMaxActions);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ActionEditorTest, HelpOpensTheEditorsPageInTheBrowser) {
+    Recorder rec;
+    QuorvatUserOptions options{};
+    FieldCopy(options.urlcmd, rec.Command("web %s").c_str());
+    QuorvatUserOptions *saved = user;
+    user = &options;
+    OpenNew();
+    ClickButton(act->bhelp);
+    EXPECT_TRUE(WaitFor([&] { return !rec.Invocations().empty(); }));
+    user = saved;
+    ASSERT_EQ(rec.Invocations().size(), 1u);
+    EXPECT_EQ(rec.Invocations()[0],
+              (std::vector<std::string>{"web", "file:" + QuorvatPath + "/help/action_editor.html"}));
+}
+
+TEST_F(ActionEditorTest, ANameLongerThanTheRecordIsCut) {
+    OpenEdit(1);
+    std::string longName(100, 'n');
+    TextEditorUpdate(act->txt, longName.c_str());
+    ClickButton(act->bsave);
+    EXPECT_EQ(std::string(pin->actions[1]->name), longName.substr(0, kNameSize - 1));
+    QuorvatPlugin *back = ReReadPlugin();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(std::string(back->actions[1]->name), longName.substr(0, kNameSize - 1));
 }
 
 }  // namespace
