@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "core/match.h"
+#include "ui/main/main_window.h"
 #include "widgets/iconwindow.h"
 #include "../exec/recorder.h"
 
@@ -334,6 +335,35 @@ TEST_F(ActionEditorTest, ANameLongerThanTheRecordIsCut) {
     QuorvatPlugin *back = ReReadPlugin();
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(std::string(back->actions[1]->name), longName.substr(0, kNameSize - 1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ActionEditorTest, TheMainWindowShowsANewActionInTheLastCellAfterOk) {
+    static char arg0[] = "quorvat";
+    static char *argv[] = {arg0, nullptr};
+    app = MakeQuorvatApp(6, 3, 1, argv);
+    app->plugin = pin;
+    XMapWindow(dpy, app->window);
+    ASSERT_TRUE(PumpUntil([] { return Viewable(app->window); }));
+    OpenNew();
+    ChooseSymbol(1);
+    ClickButton(act->bsave);
+    ASSERT_TRUE(PumpUntil([] { return !Viewable(act->window); }));
+    Settle();
+    EXPECT_EQ(app->nicons, 3);
+    // Cell 2 shows the new action's icon (a vertical stroke) in blue.
+    int x = 0, y = 0;
+    QuorvatAppCellOrigin(app, 2, &x, &y);
+    uint32_t rgb = uint32_t(blue.red >> 8) << 16 | uint32_t(blue.green >> 8) << 8 | (blue.blue >> 8);
+    int shown = 0;
+    for (int dy = 0; dy < 40; ++dy)
+        for (int dx = 0; dx < 64; ++dx) shown += PixelAt(dpy, app->window, x + dx, y + dy) == rgb;
+    EXPECT_GE(shown, 20) << DumpWindowPng(dpy, app->window, "main");
+    XUnmapWindow(dpy, app->window);
+    app = nullptr;
 }
 
 }  // namespace

@@ -322,7 +322,10 @@ void actClickSave(void *) {
         PluginNewAction(act->plugin, &act->action, name);
     }
     CloseActionEditor(act);
-    if (app) DrawQuorvatApp(app);
+    if (app) {
+        UpdateQuorvatScrollRange();
+        DrawQuorvatApp(app);
+    }
 }
 
 void actClickCancel(void *) { CloseActionEditor(act); }
