@@ -1,0 +1,405 @@
+// The symbol editor on a private server, driven through XTest on its real buttons, canvas,
+// name field and name list: the three steps with Next, Prev, Finish, Restart and Clear, saving
+// to the file and the library (checked at the bytes of the symbol file format), a refused name,
+// and editing and deleting through the chooser and the confirmation dialog.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "runtime/base_display.h"
+#include "store/symbol_file.h"
+#include "support/input.h"
+#include "support/pixels.h"
+#include "support/xserver.h"
+#include "ui/symbol/canvas.h"
+#include "ui/symbol/symbol_display.h"
+#include "ui/symbol/symbol_editor.h"
+#include "widgets/button.h"
+#include "widgets/dialog.h"
+#include "widgets/icon.h"
+#include "widgets/iconwindow.h"
+#include "widgets/textfield.h"
+#include "widgets/textlist.h"
+#include "../widgets/widget_events.h"
+
+namespace {
+
+// Offsets of the symbol file format.
+constexpr size_t kFileSize = 441, kName = 13, kNpoints = 45, kX = 47, kY = 175, kIcon = 305;
+
+std::string installDir;
+
+std::string SymbolPath(const std::string &name) { return installDir + "/symbols/" + name + ".qls"; }
+
+std::vector<uint8_t> ReadFile(const std::string &path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+uint16_t U16(const std::vector<uint8_t> &b, size_t off) { return uint16_t(b.at(off) | b.at(off + 1) << 8); }
+uint32_t U32(const std::vector<uint8_t> &b, size_t off) { return U16(b, off) | uint32_t(U16(b, off + 2)) << 16; }
+
+// A symbol file built from the format table: points (x, y), and one icon pixel (ix, iy).
+void WriteSymbolFile(const char *name, std::vector<std::pair<int, int>> pts, int ix, int iy) {
+    std::vector<uint8_t> b(kFileSize, 0);
+    std::memcpy(b.data(), "QuorvatSymbol", 13);
+    std::memcpy(&b[kName], name, std::strlen(name));
+    b[kNpoints] = uint8_t(pts.size());
+    for (size_t i = 0; i < pts.size(); ++i) {
+        b[kX + 2 * (i + 1)] = uint8_t(pts[i].first), b[kX + 2 * (i + 1) + 1] = uint8_t(pts[i].first >> 8);
+        b[kY + 2 * (i + 1)] = uint8_t(pts[i].second), b[kY + 2 * (i + 1) + 1] = uint8_t(pts[i].second >> 8);
+    }
+    b[kIcon + 4 * size_t(iy) + size_t(ix / 8)] = uint8_t(1 << (ix % 8));
+    std::ofstream(SymbolPath(name), std::ios::binary).write(reinterpret_cast<char *>(b.data()), long(b.size()));
+}
+
+std::vector<std::string> SymbolFiles() {
+    std::vector<std::string> names;
+    if (DIR *d = opendir((installDir + "/symbols").c_str())) {
+        while (dirent *e = readdir(d))
+            if (e->d_name[0] != '.' || std::strlen(e->d_name) > 2) names.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::remove(names.begin(), names.end(), std::string(".")), names.end());
+    names.erase(std::remove(names.begin(), names.end(), std::string("..")), names.end());
+    return names;
+}
+
+std::vector<std::string> LibraryNames() {
+    std::vector<std::string> names;
+    for (QuorvatSymbolList *l = allSymbols; l && l->sym; l = l->next) names.push_back(l->sym->name);
+    return names;
+}
+
+QuorvatSymbol *LibrarySymbol(const char *name) {
+    for (QuorvatSymbolList *l = allSymbols; l && l->sym; l = l->next)
+        if (std::strcmp(l->sym->name, name) == 0) return l->sym;
+    return nullptr;
+}
+
+SymWindow *Canvas() { return static_cast<SymWindow *>(sed->wsym); }
+TextEditor *Field() { return static_cast<TextEditor *>(sed->txt); }
+XTextList *List() { return static_cast<XTextList *>(sed->lst); }
+IconWindow *Preview() { return static_cast<IconWindow *>(sed->icon); }
+SymbolDisplay *Chooser() { return static_cast<SymbolDisplay *>(symselect->arg); }
+
+bool ClickAt(Window w, int x, int y, unsigned button = Button1) {
+    int rx, ry;
+    Window child;
+    XTranslateCoordinates(dpy, w, root, x, y, &rx, &ry, &child);
+    bool ok = MovePointer(rx, ry) && PressButton(button) && ReleaseButton(button);
+    PumpWidgets();
+    return ok;
+}
+bool ClickButton(XButton *b) { return ClickAt(b->window, b->width / 2, b->height / 2); }
+void ClickCanvas(std::initializer_list<std::pair<int, int>> pts) {
+    for (auto [x, y] : pts) ClickAt(Canvas()->window, x, y);
+}
+void MoveOnCanvas(int x, int y) {
+    int rx, ry;
+    Window child;
+    XTranslateCoordinates(dpy, Canvas()->window, root, x, y, &rx, &ry, &child);
+    MovePointer(rx, ry);
+    PumpWidgets();
+}
+
+// Types into the name field, with the pointer in it so that it has the focus.
+void TypeName(const std::string &text) {
+    ClickAt(Field()->window, 200, 12);
+    for (char c : text) {
+        if (c == '/') TypeKeysym(XK_slash);
+        else TypeKeysym(XStringToKeysym(std::string(1, c).c_str()));
+    }
+    PumpUntil([&] { return Field()->len == int(text.size()); });
+}
+
+// The widgets that each step shows; Finish, Next and Save share one place.
+struct StepView {
+    bool canvas, preview, field, list, next, finish, save;
+    int prev, restart;  // button states
+};
+
+void ExpectStep(const StepView &v) {
+    EXPECT_EQ(Viewable(Canvas()->window), v.canvas);
+    EXPECT_EQ(Viewable(Preview()->window), v.preview);
+    EXPECT_EQ(Viewable(Field()->window), v.field);
+    EXPECT_EQ(Viewable(List()->window), v.list);
+    EXPECT_EQ(Viewable(sed->bnext->window), v.next);
+    EXPECT_EQ(Viewable(sed->bfinish->window), v.finish);
+    EXPECT_EQ(Viewable(sed->bsave->window), v.save);
+    EXPECT_EQ(sed->bprev->state, v.prev);
+    EXPECT_EQ(sed->brestart->state, v.restart);
+}
+
+const StepView kStep1 = {true, false, false, false, true, false, false, ButtonDisabled, ButtonDisabled};
+const StepView kStep2 = {true, true, false, false, false, true, false, ButtonUpState, ButtonUpState};
+const StepView kStep3 = {false, false, true, true, false, false, true, ButtonUpState, ButtonUpState};
+
+class SymbolEditorTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        char tmpl[] = "/tmp/quorvat-symedit-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        installDir = tmpl;
+        mkdir((installDir + "/symbols").c_str(), 0755);
+        QuorvatPath = installDir;
+        Seed();
+        InitQuorvatDisplayForTest();
+        MovePointer(1000, 700);
+        confirm = MakeDialog("Confirm", ConfirmDeleteSymbolMsg, DialogYes, 300, 50);
+        char arg0[] = "quorvat";
+        char *argv[] = {arg0, nullptr};
+        CreateSymbolEditor(1, argv);
+        MakeSymbolSelectDialog();
+    }
+    static void TearDownTestSuite() {
+        for (const std::string &n : SymbolFiles()) unlink((installDir + "/symbols/" + n).c_str());
+        rmdir((installDir + "/symbols").c_str());
+        rmdir(installDir.c_str());
+    }
+    static void Seed() {
+        for (const std::string &n : SymbolFiles()) unlink((installDir + "/symbols/" + n).c_str());
+        WriteSymbolFile("circle", {{40, 40}, {200, 40}, {120, 200}}, 5, 5);  // a hand-edited icon
+        WriteSymbolFile("arrow", {{16, 16}, {264, 264}}, 0, 0);
+        WriteSymbolFile("Zigzag", {{16, 16}, {100, 100}}, 31, 31);
+    }
+    void SetUp() override {
+        Seed();
+        LoadSymbols();
+        int n = 0;
+        XChar **names = UpdateSymbols(&n);
+        SetListItems(List(), names, n);
+        for (XDialog *d : {symselect, confirm}) XUnmapWindow(dpy, d->window);
+        PumpWidgets();
+    }
+    void TearDown() override {
+        XUnmapWindow(dpy, sed->window);
+        PumpWidgets();
+    }
+    static void Open(const QuorvatSymbol *sym) {
+        SymInit(sed, sym);
+        ASSERT_TRUE(PumpUntil([] { return Viewable(sed->window) && Viewable(Canvas()->window); }));
+    }
+    static void ExpectHidden() {
+        EXPECT_TRUE(PumpUntil([] { return !Viewable(sed->window); })) << "the editor stays shown";
+    }
+};
+
+TEST_F(SymbolEditorTest, NewThenNextAtOnceSavesASymbolWithoutPoints) {
+    Open(nullptr);
+    EXPECT_EQ(sed->state, SymEmpty);
+    ExpectStep(kStep1);
+    ClickButton(sed->bnext);
+    EXPECT_EQ(sed->state, SymBitmap);
+    ExpectStep(kStep2);
+    for (int y = 0; y < kIconSize; ++y) EXPECT_EQ(sed->sym.icon[y], 0u) << "row " << y;
+    ClickButton(sed->bfinish);
+    EXPECT_EQ(sed->state, SymNaming);
+    ExpectStep(kStep3);
+    EXPECT_EQ(Field()->len, 0);
+    TypeName("dot");
+    ClickButton(sed->bsave);
+    ExpectHidden();
+    std::vector<uint8_t> b = ReadFile(SymbolPath("dot"));
+    ASSERT_EQ(b.size(), kFileSize);
+    EXPECT_EQ(std::string(b.begin(), b.begin() + 13), "QuorvatSymbol");
+    EXPECT_STREQ(reinterpret_cast<const char *>(&b[kName]), "dot");
+    EXPECT_EQ(b[kNpoints], 0);
+    EXPECT_EQ(LibraryNames().front(), "dot") << "a new symbol goes to the front of the library";
+    ASSERT_EQ(List()->nitems, 4);
+    EXPECT_STREQ(List()->items[3], "dot");  // Zigzag, arrow, circle, dot
+}
+
+TEST_F(SymbolEditorTest, IconIsDerivedOnceThenKeptUntilRestart) {
+    Open(nullptr);
+    ClickCanvas({{16, 16}, {264, 16}, {265, 17}});  // a row across the top, closed on its end
+    ASSERT_EQ(sed->state, SymComplete);
+    ClickButton(sed->bnext);
+    EXPECT_EQ(sed->sym.icon[0], 0xffffffffu) << "the blank icon is derived from the vector";
+    ClickAt(Canvas()->window, 16 + 8 * 5, 16 + 8 * 5);  // hand edit: cell (5, 5)
+    EXPECT_NE(iconGet(&sed->sym, 5, 5), 0u);
+    EXPECT_PIXEL(dpy, Preview()->window, 4 + 5, 4 + 5, 0x000079);
+    ClickButton(sed->bprev);
+    EXPECT_EQ(sed->state, SymComplete);
+    ExpectStep(kStep1);
+    ClickButton(sed->bnext);
+    EXPECT_NE(iconGet(&sed->sym, 5, 5), 0u) << "a non-blank icon is not derived again";
+    ClickButton(sed->brestart);
+    EXPECT_EQ(iconGet(&sed->sym, 5, 5), 0u) << "Restart derives the icon again";
+    EXPECT_EQ(sed->sym.icon[0], 0xffffffffu);
+    ClickButton(sed->bclear);
+    for (int y = 0; y < kIconSize; ++y) EXPECT_EQ(sed->sym.icon[y], 0u) << "row " << y;
+    EXPECT_EQ(sed->sym.npoints, 2) << "Clear in the bitmap step keeps the vector";
+    ClickButton(sed->bcancel);
+    ExpectHidden();
+    Open(nullptr);  // the next opening starts again at step 1
+    ExpectStep(kStep1);
+}
+
+TEST_F(SymbolEditorTest, PrevAfterAnUnfinishedCaptureMakesTheVectorComplete) {
+    Open(nullptr);
+    ClickCanvas({{40, 40}, {200, 40}});
+    ASSERT_EQ(sed->state, SymCapture);
+    ClickButton(sed->bnext);
+    ClickButton(sed->bprev);
+    EXPECT_EQ(sed->state, SymComplete);
+    MoveOnCanvas(8, 270);
+    MoveOnCanvas(200, 40);
+    ASSERT_TRUE(PressButton(Button1));
+    PumpWidgets();
+    MoveOnCanvas(200, 200);
+    ASSERT_TRUE(ReleaseButton(Button1));
+    PumpWidgets();
+    EXPECT_EQ(sed->sym.y[2], 200) << "the points of the vector can be dragged";
+    EXPECT_EQ(sed->state, SymComplete);
+}
+
+TEST_F(SymbolEditorTest, ClearEmptiesTheVectorInStepOneAndTheNameInStepThree) {
+    Open(LibrarySymbol("circle"));
+    EXPECT_EQ(sed->state, SymComplete);
+    ClickButton(sed->bnext);
+    ClickButton(sed->bfinish);
+    EXPECT_STREQ(Field()->buffer, "circle");
+    ClickButton(sed->bclear);
+    EXPECT_EQ(Field()->len, 0);
+    EXPECT_EQ(sed->state, SymNaming);
+    EXPECT_EQ(sed->sym.npoints, 3) << "the vector, out of sight, is kept";
+    ClickButton(sed->bprev);
+    ClickButton(sed->bprev);
+    ClickButton(sed->bclear);
+    EXPECT_EQ(sed->sym.npoints, 0);
+    EXPECT_EQ(sed->state, SymEmpty);
+}
+
+TEST_F(SymbolEditorTest, EditThroughTheChooserKeepsTheHandIconAndReturnSavesOverTheFile) {
+    mbSymbolEdit(nullptr, nullptr);
+    ASSERT_TRUE(PumpUntil([] { return Viewable(Chooser()->window); }));
+    EXPECT_STREQ(symselect->title, "Select Symbol to Edit");
+    SymbolDisplay *d = Chooser();
+    int at = -1;
+    for (int i = 0; i < d->count; ++i)
+        if (std::strcmp(d->syms[i]->name, "circle") == 0) at = i;
+    ASSERT_GE(at, 0);
+    std::vector<std::string> before = LibraryNames();
+    SymLastClick -= 1000;
+    ClickAt(d->window, 8 + 72 * at + 30, 18);
+    ClickButton(symselect->yes);
+    ASSERT_TRUE(PumpUntil([] { return Viewable(sed->window); }));
+    EXPECT_FALSE(Viewable(symselect->window));
+    EXPECT_EQ(sed->state, SymComplete);
+    EXPECT_EQ(sed->sym.npoints, 3);
+    ClickButton(sed->bnext);
+    EXPECT_NE(iconGet(&sed->sym, 5, 5), 0u);
+    EXPECT_EQ(iconGet(&sed->sym, 0, 0), 0u) << "the hand-edited icon is not replaced";
+    ClickButton(sed->bfinish);
+    EXPECT_STREQ(Field()->buffer, "circle");
+    ClickAt(Field()->window, 200, 12);
+    TypeKeysym(XK_Return);
+    ExpectHidden();
+    std::vector<uint8_t> b = ReadFile(SymbolPath("circle"));
+    ASSERT_EQ(b.size(), kFileSize);
+    EXPECT_EQ(b[kNpoints], 3);
+    EXPECT_EQ(U16(b, kX + 2 * 3), 120);
+    EXPECT_EQ(U16(b, kY + 2 * 3), 200);
+    EXPECT_EQ(U32(b, kIcon + 4 * 5), 1u << 5);
+    EXPECT_EQ(LibraryNames(), before) << "saving an existing name keeps its place";
+}
+
+TEST_F(SymbolEditorTest, ANameFromTheListIsCopiedAndSavingReplacesThatSymbol) {
+    Open(nullptr);
+    ClickCanvas({{64, 64}, {64, 65}});
+    ClickButton(sed->bnext);
+    ClickButton(sed->bfinish);
+    int row = 2;  // Zigzag, arrow, circle
+    ClickAt(List()->window, 20, 4 + row * List()->itemheight + List()->itemheight / 2);
+    EXPECT_STREQ(Field()->buffer, "circle");
+    QuorvatSymbol *old = LibrarySymbol("circle");
+    ClickButton(sed->bsave);
+    ExpectHidden();
+    EXPECT_EQ(ReadFile(SymbolPath("circle")).at(kNpoints), 1);
+    EXPECT_EQ(LibraryNames().size(), 3u);
+    EXPECT_NE(LibrarySymbol("circle"), old);
+    EXPECT_EQ(LibrarySymbol("circle")->npoints, 1);
+    EXPECT_EQ(LibrarySymbol("circle")->signature, nullptr);
+}
+
+TEST_F(SymbolEditorTest, ANameWithASlashIsNotSaved) {
+    Open(nullptr);
+    ClickCanvas({{64, 64}, {64, 65}});
+    ClickButton(sed->bnext);
+    ClickButton(sed->bfinish);
+    TypeName("a/b");
+    std::vector<std::string> files = SymbolFiles(), names = LibraryNames();
+    ClickButton(sed->bsave);
+    ExpectHidden();
+    EXPECT_EQ(SymbolFiles(), files);
+    EXPECT_EQ(LibraryNames(), names);
+    struct stat st;
+    EXPECT_NE(stat((installDir + "/symbols/a").c_str(), &st), 0);
+}
+
+TEST_F(SymbolEditorTest, DeleteAsksFirstAndRemovesFileLibraryNodeAndName) {
+    mbSymbolDelete(nullptr, nullptr);
+    ASSERT_TRUE(PumpUntil([] { return Viewable(Chooser()->window); }));
+    EXPECT_STREQ(symselect->title, "Select Symbol to Delete");
+    EXPECT_EQ(Chooser()->selected, -1);
+    SymbolDisplay *d = Chooser();
+    int at = -1;
+    for (int i = 0; i < d->count; ++i)
+        if (std::strcmp(d->syms[i]->name, "arrow") == 0) at = i;
+    ASSERT_GE(at, 0);
+    SymLastClick -= 1000;
+    ClickAt(d->window, 8 + 72 * at + 30, 18);
+    ClickButton(symselect->yes);
+    ASSERT_TRUE(PumpUntil([] { return Viewable(confirm->window); }));
+    EXPECT_FALSE(Viewable(symselect->window));
+    EXPECT_STREQ(confirm->title, "Delete Symbol");
+    EXPECT_STREQ(confirm->msgs[0], "Sure you want to delete this Symbol?");
+    EXPECT_TRUE(std::find(SymbolFiles().begin(), SymbolFiles().end(), "arrow.qls") != SymbolFiles().end());
+    ClickButton(confirm->yes);
+    ASSERT_TRUE(PumpUntil([] { return !Viewable(confirm->window); }));
+    std::vector<std::string> files = SymbolFiles();
+    EXPECT_EQ(files, (std::vector<std::string>{"Zigzag.qls", "circle.qls"}));
+    EXPECT_EQ(LibrarySymbol("arrow"), nullptr);
+    ASSERT_EQ(List()->nitems, 2);
+    EXPECT_STREQ(List()->items[0], "Zigzag");
+    EXPECT_STREQ(List()->items[1], "circle");
+    EXPECT_EQ(Chooser()->selected, -1);
+
+    // Nothing selected: the question is still asked, and Yes removes nothing.
+    mbSymbolDelete(nullptr, nullptr);
+    ASSERT_TRUE(PumpUntil([] { return Viewable(Chooser()->window); }));
+    ClickButton(symselect->yes);
+    ASSERT_TRUE(PumpUntil([] { return Viewable(confirm->window); }));
+    ClickButton(confirm->yes);
+    ASSERT_TRUE(PumpUntil([] { return !Viewable(confirm->window); }));
+    EXPECT_EQ(SymbolFiles(), files);
+    EXPECT_EQ(LibraryNames().size(), 2u);
+}
+
+TEST_F(SymbolEditorTest, EditWithNothingSelectedOpensABlankSymbol) {
+    Chooser()->selected = -1;
+    mbSymbolEdit(nullptr, nullptr);
+    ASSERT_TRUE(PumpUntil([] { return Viewable(Chooser()->window); }));
+    ClickButton(symselect->yes);
+    ASSERT_TRUE(PumpUntil([] { return Viewable(sed->window); }));
+    EXPECT_EQ(sed->state, SymEmpty);
+    EXPECT_EQ(sed->sym.npoints, 0);
+    EXPECT_EQ(sed->sym.name[0], '\0');
+}
+
+}  // namespace
