@@ -9,6 +9,7 @@
 #include "core/match.h"
 #include "ui/main/main_window.h"
 #include "widgets/iconwindow.h"
+#include "widgets/scrollbar.h"
 #include "../exec/recorder.h"
 
 namespace {
@@ -364,6 +365,50 @@ TEST_F(ActionEditorTest, TheMainWindowShowsANewActionInTheLastCellAfterOk) {
     EXPECT_GE(shown, 20) << DumpWindowPng(dpy, app->window, "main");
     XUnmapWindow(dpy, app->window);
     app = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+struct Place {
+    const char *what;
+    Window window;
+    int x, y, width, height;
+};
+
+TEST_F(ActionEditorTest, WidgetsStandWhereTheLayoutPutsThem) {
+    int W = act->tbar->width;
+    ActionTab *t = Tabs();
+    auto *sb = static_cast<XScrollbar *>(act->sbar);
+    const Place places[] = {
+        {"tab bar", act->tbar->window, 16, 100, W, 180},
+        {"name field", act->txt->window, W + 28, 100, 128, 24},
+        {"symbol icon", act->icon->window, W + 176, 100, 40, 40},
+        {"command list", CmdList()->window, 16, 304, W - 23, 84},
+        {"list scrollbar", sb->window, W + 1, 304, 15, 84},
+        {"Help", act->bhelp->window, 16, 414, 64, 24},
+        {"Move Up", act->bmoveup->window, W - 168, 414, 84, 24},
+        {"Move Down", act->bmovedown->window, W - 68, 414, 84, 24},
+        {"OK", act->bsave->window, 400, 414, 64, 24},
+        {"Cancel", act->bcancel->window, 480, 414, 64, 24},
+        {"command field", t->ed->window, 16, 40, W - 32, 24},
+        {"check box", t->checkbox->window, 16, 72, 12, 12},
+        {"Add", t->badd->window, W - 216, 148, 64, 24},
+        {"Update", t->bupdate->window, W - 144, 148, 64, 24},
+        {"Delete", t->bdelete->window, W - 72, 148, 64, 24},
+    };
+    for (const Place &p : places) {
+        Window r;
+        int x, y;
+        unsigned w, h, bw, depth;
+        ASSERT_TRUE(XGetGeometry(dpy, p.window, &r, &x, &y, &w, &h, &bw, &depth)) << p.what;
+        EXPECT_EQ((std::vector<int>{x, y, int(w), int(h)}),
+                  (std::vector<int>{p.x, p.y, p.width, p.height}))
+            << p.what;
+    }
+    EXPECT_EQ(act->width, 560);
+    EXPECT_EQ(act->height, 454);
 }
 
 }  // namespace

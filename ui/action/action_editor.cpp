@@ -179,8 +179,8 @@ void CreateActionEditor(int argc, char **argv) {
     act->txt = MakeTextEditor(act->window, W + 28, 100, kNameFieldWidth, 24);
     act->txt->owner = act;
     XMapWindow(dpy, act->txt->window);
-    act->icon = MakeIconWindow(act->window, W + 28 + kNameFieldWidth + 48, 100, &act->action.sym,
-                               act);
+    // The icon stands under its label "Symbol: ".
+    act->icon = MakeIconWindow(act->window, W + kNameFieldWidth + 48, 100, &act->action.sym, act);
     act->icon->action = actSelectSymbol;
     XMapWindow(dpy, act->icon->window);
     MakeCommandList(act, W);
