@@ -96,7 +96,9 @@ void mbPluginExit(XMenu *, void *) {
 
 void ConfirmExitQuorvat(void *) { exit(0); }
 
-void mbSymbolNew(XMenu *, void *) { SymInit(sed, nullptr); }
+void mbSymbolNew(XMenu *, void *) {
+    if (sed) SymInit(sed, nullptr);
+}
 
 void mbHelpIndex(XMenu *, void *) { LaunchQuorvatFileURL(QuorvatHelpFile); }
 
