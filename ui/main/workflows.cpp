@@ -1,6 +1,22 @@
-// Plugin workflows: the pick of an application window for a new plugin, renaming, deletion and
-// the download offer. Start with YesNewPlugin.
+// Plugin workflows: the pick of an application window for a new plugin (YesNewPlugin, a local
+// pointer loop under a grab), renaming through `editname`, deletion through `confirm`, and the
+// download offer. Dialogs are not modal, so each workflow goes on in its dialog's OK/Yes action.
+// Start with YesNewPlugin.
 #include "ui/main/workflows.h"
+
+#include "core/state.h"
+#include "core/strutil.h"
+#include "exec/execute.h"
+#include "exec/web.h"
+#include "runtime/apptrack.h"
+#include "runtime/base_display.h"
+#include "store/plugin_file.h"
+#include "ui/main/main_window.h"
+#include "ui/main/plugins_menu.h"
+#include "widgets/bevel.h"
+#include "widgets/dialog.h"
+#include "widgets/menu.h"
+#include "widgets/textfield.h"
 
 const XChar *const NewPluginMsg[] = {"After clicking on OK,",
                                      "Click on the Application to create a plugin for it.", "",
@@ -10,16 +26,215 @@ const XChar *const NoPluginMsg[] = {"There is not a Plugin for this Application.
                                     "", "Would you like to download one?", nullptr};
 const XChar *const ConfirmDeletePluginMsg[] = {"Really Delete Plugin? ", nullptr};
 
-XDialog *MakeNoPluginDialog() { return nullptr; }
-XDialog *MakeNewPluginDialog() { return nullptr; }
-void InstallPluginNameEditor() {}
-void mbPluginNew(XMenu *, void *) {}
-void mbPluginEdit(XMenu *, void *) {}
-void mbPluginDelete(XMenu *, void *) {}
-void YesNewPlugin(void *) {}
-void YesDownloadPlugin(void *) {}
-void SaveNewPluginName(void *) {}
-void YesDeletePlugin(void *) {}
-std::string PickApplicationClass(int, int) { return std::string(); }
-QuorvatPlugin *NewPluginForClass(QuorvatApp *, const XChar *) { return nullptr; }
-std::string PluginDownloadURL(const XChar *) { return std::string(); }
+namespace {
+
+// The borderless label that follows the pointer with the class text of the application under it.
+struct ClassLabel {
+    Window window;
+    GC gc;
+};
+
+ClassLabel MakeClassLabel(int x, int y) {
+    XSetWindowAttributes a;
+    a.background_pixel = lgrey.pixel;
+    a.override_redirect = True;
+    a.save_under = True;
+    ClassLabel l;
+    l.window = XCreateWindow(dpy, root, x, y, 1, unsigned(txtCharht + 4), 0, CopyFromParent,
+                             InputOutput, CopyFromParent,
+                             CWBackPixel | CWOverrideRedirect | CWSaveUnder, &a);
+    XGCValues v;
+    v.foreground = black.pixel;
+    v.background = grey.pixel;
+    v.font = txtFont;
+    l.gc = XCreateGC(dpy, l.window, GCForeground | GCBackground | GCFont, &v);
+    return l;
+}
+
+void ShowClassLabel(const ClassLabel &l, int x, int y, const XChar *name) {
+    int len = int(StrLength(name));
+    int w = XTextWidth(txtFontinfo, name, len) + 8, h = txtCharht + 4;
+    XMoveResizeWindow(dpy, l.window, x, y, unsigned(w), unsigned(h));
+    XClearWindow(dpy, l.window);
+    XSetForeground(dpy, l.gc, black.pixel);
+    XDrawString(dpy, l.window, l.gc, 3, txtFontinfo->max_bounds.ascent + 2, name, len);
+    XDrawBevel(BevelRaised, l.window, l.gc, 0, 0, w, h);
+    XSetForeground(dpy, l.gc, black.pixel);
+}
+
+// The registry's file name of a plugin without its extension: the name its file is written and
+// deleted under. A plugin read from a file named otherwise than its class keeps that file.
+std::string PluginFileStem(const QuorvatPlugin *pin) {
+    for (QuorvatPluginList *n = allPlugins; n && n->plugin; n = n->next) {
+        if (n->plugin != pin || !n->filename) continue;
+        std::string f = n->filename, ext = QuorvatPluginFileExt;
+        if (f.size() > ext.size() && f.compare(f.size() - ext.size(), ext.size(), ext) == 0)
+            return f.substr(0, f.size() - ext.size());
+    }
+    return pin->classname;
+}
+
+bool Unreserved(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           c == '-' || c == '.' || c == '_' || c == '~';
+}
+
+}  // namespace
+
+XDialog *MakeNoPluginDialog() { return MakeDialog("Plugin Update", NoPluginMsg, YesDownloadPlugin, 0, 0); }
+
+XDialog *MakeNewPluginDialog() { return MakeDialog("New Plugin", NewPluginMsg, YesNewPlugin, 0, 0); }
+
+void InstallPluginNameEditor() { editnameSaveHook = SaveNewPluginName; }
+
+std::string PluginDownloadURL(const XChar *classname) {
+    // The class text comes from another client: any character that could end the query value or
+    // start another parameter is escaped, so the address always asks for exactly that class.
+    static const char hex[] = "0123456789ABCDEF";
+    std::string url = QuorvatDownloadURLprefix;
+    for (const XChar *p = classname ? classname : ""; *p; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (Unreserved(c)) {
+            url += char(c);
+        } else {
+            url += '%';
+            url += hex[c >> 4];
+            url += hex[c & 15];
+        }
+    }
+    return url;
+}
+
+void YesDownloadPlugin(void *obj) {
+    XDialog *dlog = static_cast<XDialog *>(obj);
+    std::string url = PluginDownloadURL(static_cast<const XChar *>(dlog->arg));
+    XUnmapWindow(dpy, dlog->window);
+    LaunchBrowserURL(url.c_str());
+}
+
+void mbPluginNew(XMenu *, void *obj) {
+    QuorvatApp *a = static_cast<QuorvatApp *>(obj);
+    if (a && a->newdlog) MousePopUpDialog(a->newdlog, "New Plugin");
+}
+
+namespace {
+
+// The application under the root position (x, y), looked up below whatever child of the root
+// is there now.
+void ClassAtRootPosition(int x, int y, ClassText &cname) {
+    Window child = None;
+    int wx, wy;
+    XTranslateCoordinates(dpy, root, root, x, y, &wx, &wy, &child);
+    cname[0] = 0;
+    GetXApp(child, cname);
+}
+
+}  // namespace
+
+// | event          | effect                                                              |
+// |----------------|---------------------------------------------------------------------|
+// | motion         | look up the application under the pointer; when it differs from    |
+// |                | the last one found, move and redraw the label with its class text   |
+// | button release | ends the loop; the window under the pointer at the release decides  |
+// | button press   | ignored                                                              |
+std::string PickApplicationClass(int rootx, int rooty) {
+    ClassLabel label = MakeClassLabel(rootx, rooty);
+    int grabbed = XGrabPointer(dpy, root, False, ButtonReleaseMask | PointerMotionMask,
+                               GrabModeSync, GrabModeAsync, None, targetCursor, CurrentTime);
+    ClassText cname = "";
+    XEvent ev{};
+    if (grabbed == GrabSuccess) {
+        XMapRaised(dpy, label.window);
+        Window last = None;
+        for (;;) {
+            XAllowEvents(dpy, SyncPointer, CurrentTime);
+            XWindowEvent(dpy, root, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, &ev);
+            if (ev.type == ButtonRelease) break;
+            if (ev.type != MotionNotify || ev.xmotion.subwindow == label.window) continue;
+            Window found = GetXApp(ev.xmotion.subwindow, cname);
+            if (!found || found == last) continue;
+            last = found;
+            ShowClassLabel(label, ev.xmotion.x_root, ev.xmotion.y_root, cname);
+        }
+        XUngrabPointer(dpy, CurrentTime);
+    }
+    XDestroyWindow(dpy, label.window);
+    XFreeGC(dpy, label.gc);
+    // The label sits at the pointer, so the release's own child may be the label itself: the
+    // application is looked up at the release position once the label is gone.
+    if (grabbed == GrabSuccess) ClassAtRootPosition(ev.xbutton.x_root, ev.xbutton.y_root, cname);
+    XFlush(dpy);
+    return grabbed == GrabSuccess ? std::string(cname) : std::string();
+}
+
+QuorvatPlugin *NewPluginForClass(QuorvatApp *a, const XChar *classname) {
+    if (!classname || !*classname) return nullptr;  // nothing was found under the pointer
+    QuorvatPlugin *pin = CreatePlugin(classname, classname);
+    if (!pin) return nullptr;
+    InstallPluginsMenu(a);
+    if (a) {
+        UpdateQuorvatApp(a, pin->classname, nullptr);
+        DrawQuorvatApp(a);
+    }
+    return pin;
+}
+
+void YesNewPlugin(void *obj) {
+    XDialog *dlog = static_cast<XDialog *>(obj);
+    Window r, c;
+    int rx = 0, ry = 0, wx, wy;
+    unsigned mask;
+    XQueryPointer(dpy, root, &r, &c, &rx, &ry, &wx, &wy, &mask);
+    XUnmapWindow(dpy, dlog->window);
+    std::string cname = PickApplicationClass(rx, ry);
+    NewPluginForClass(app, cname.c_str());
+}
+
+void mbPluginEdit(XMenu *, void *obj) {
+    QuorvatApp *a = static_cast<QuorvatApp *>(obj);
+    if (!a || !a->plugin || !editname) return;
+    TextEditor *txt = static_cast<TextEditor *>(editname->child);
+    editname->arg = a->plugin;
+    TextEditorInit(txt, a->plugin->appname);
+    DrawTextEditor(txt, nullptr);
+    MousePopUpDialog(editname, a->plugin->appname);
+}
+
+void SaveNewPluginName(void *obj) {
+    XDialog *dlog = static_cast<XDialog *>(obj);
+    QuorvatPlugin *pin = static_cast<QuorvatPlugin *>(dlog->arg);
+    TextEditor *txt = static_cast<TextEditor *>(dlog->child);
+    XUnmapWindow(dpy, dlog->window);
+    if (!pin || !txt) return;
+    FieldCopy(pin->appname, txt->buffer);  // the field takes 64 characters, the name holds 63
+    UnLoadPlugin(pin, PluginFileStem(pin).c_str());
+    InstallPluginsMenu(app);
+    if (!app) return;
+    UpdateQuorvatApp(app, pin->classname, nullptr);
+    if (app->txt) UpdatePulldownButton(app->txt, pin->appname);
+    DrawQuorvatApp(app);
+}
+
+void mbPluginDelete(XMenu *, void *obj) {
+    QuorvatApp *a = static_cast<QuorvatApp *>(obj);
+    if (!a || !a->plugin || !confirm) return;
+    confirm->msgs = ConfirmDeletePluginMsg;
+    confirm->arg = a->plugin;
+    confirm->yes->action = YesDeletePlugin;
+    MousePopUpDialog(confirm, a->plugin->appname);
+}
+
+void YesDeletePlugin(void *obj) {
+    XDialog *dlog = static_cast<XDialog *>(obj);
+    QuorvatPlugin *pin = static_cast<QuorvatPlugin *>(dlog->arg);
+    XUnmapWindow(dpy, dlog->window);
+    if (!pin) return;
+    if (!DeletePlugin(pin, PluginFileStem(pin).c_str())) return;
+    // The registry's hook normally rebuilds the menu and shows the Default plugin; without one
+    // this does it.
+    if (!RebuildPluginsMenuHook) InstallPluginsMenu(app);
+    if (app) {
+        UpdateQuorvatApp(app, defaultPluginClassname, nullptr);
+        DrawQuorvatApp(app);
+    }
+}

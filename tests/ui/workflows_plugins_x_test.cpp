@@ -1,0 +1,294 @@
+// The plugin workflows on a private server with real input: a new plugin by clicking on a probe
+// application (file written, put first, menu rebuilt, main window switched), an existing class
+// reused, the desktop, renaming through editname, deletion through confirm, and the download
+// offer opening the vendor address with the class text in a recording browser.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/state.h"
+#include "exec/recorder.h"
+#include "exec/web.h"
+#include "runtime/apptrack.h"
+#include "runtime/base_display.h"
+#include "store/options_file.h"
+#include "store/plugin_file.h"
+#include "support/input.h"
+#include "support/probe.h"
+#include "support/runner.h"
+#include "support/xserver.h"
+#include "ui/main/main_window.h"
+#include "ui/main/plugins_menu.h"
+#include "ui/main/workflows.h"
+#include "widgets/dialog.h"
+#include "widgets/menu.h"
+#include "widgets/textfield.h"
+#include "widgets/widget_events.h"
+
+namespace {
+
+InputPoint RootOf(Window w) {
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(dpy, w, root, 0, 0, &x, &y, &child);
+    return {x, y};
+}
+
+void Step() {
+    PumpWidgets();
+    XSync(dpy, False);
+    PumpWidgets();
+}
+
+void ClickButton(XButton *b) {
+    InputPoint o = RootOf(b->window);
+    MovePointer(o.x + b->width / 2, o.y + b->height / 2);
+    Step();
+    PressButton(1);
+    Step();
+    ReleaseButton(1);
+    Step();
+}
+
+// The pick's class label, seen from another connection: a viewable override-redirect child of
+// the root that is txtCharht + 4 high. None while there is none.
+struct LabelSeen {
+    Window window = None;
+    int x = 0, y = 0, width = 0;
+};
+
+LabelSeen FindLabel(Display *d) {
+    LabelSeen seen;
+    Window r, p, *kids = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &r, &p, &kids, &n)) return seen;
+    for (unsigned i = 0; i < n; ++i) {
+        XWindowAttributes wa;
+        if (!XGetWindowAttributes(d, kids[i], &wa) || wa.map_state != IsViewable) continue;
+        if (!wa.override_redirect || wa.height != txtCharht + 4) continue;
+        seen = {kids[i], wa.x, wa.y, wa.width};
+    }
+    if (kids) XFree(kids);
+    return seen;
+}
+
+// Runs the Yes of the new-plugin dialog while another thread moves the pointer through `path`
+// and clicks at its last point: the pick reads the pointer in a loop of its own, so the input
+// has to come from outside it. `labels` receives where the class label was after each move.
+void PickThrough(const std::vector<InputPoint> &path, std::vector<LabelSeen> *labels) {
+    mbPluginNew(nullptr, app);
+    ASSERT_TRUE(PumpUntil([] { return Viewable(app->newdlog->window); }));
+    XButton *yes = app->newdlog->yes;
+    InputPoint o = RootOf(yes->window);
+    MovePointer(o.x + yes->width / 2, o.y + yes->height / 2);
+    Step();
+    PressButton(1);
+    Step();
+    ReleaseButton(1);
+    std::thread input([&path, labels] {
+        Display *d = OpenTestDisplay();
+        WaitFor([d] { return FindLabel(d).window != None; });
+        LabelSeen prev = FindLabel(d);
+        for (const InputPoint &pt : path) {
+            MovePointer(pt.x, pt.y);
+            // The label changes only when the application under the pointer does; give the
+            // pick a moment to show a change, and take what is there.
+            WaitFor([&] {
+                LabelSeen now = FindLabel(d);
+                return now.x != prev.x || now.y != prev.y || now.width != prev.width;
+            }, 300);
+            prev = FindLabel(d);
+            if (labels) labels->push_back(prev);
+        }
+        PressButton(1);
+        ReleaseButton(1);
+        XCloseDisplay(d);
+    });
+    Step();  // the Yes button's action runs the pick until the release
+    input.join();
+    Step();
+}
+
+int RegistryCount(const char *classname) {
+    int n = 0;
+    for (QuorvatPluginList *l = allPlugins; l && l->plugin; l = l->next) n += strcmp(l->plugin->classname, classname) == 0;
+    return n;
+}
+
+bool Exists(const std::string &path) { return access(path.c_str(), F_OK) == 0; }
+
+class WorkflowsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        InitQuorvatDisplayForTest();
+        dir = new TempInstallDir;
+        QuorvatPath = dir->path();
+        user = new QuorvatUserOptions{};
+        DefaultUserOptions(user);
+        LoadPlugins();
+        GetDefaultPlugin();
+        app = MakeQuorvatApp(6, 3, 0, nullptr);
+        app->plugin = DefaultPlugin;
+        confirm = MakeDialog("Confirm", ConfirmDeleteSymbolMsg, DialogYes, 300, 50);
+        editname = MakeEditNameDialog();
+        InstallPluginNameEditor();
+        InstallPluginsMenu(app);
+        RebuildPluginsMenuHook = PluginsMenuAfterDelete;
+        app->dlog = MakeNoPluginDialog();
+        app->newdlog = MakeNewPluginDialog();
+        XMoveWindow(dpy, app->window, 0, 0);
+        XMapWindow(dpy, app->window);
+        ASSERT_TRUE(PumpUntil([] { return Viewable(app->window); }));
+    }
+    void SetUp() override {
+        QuorvatPath = dir->path();
+        UpdateQuorvatApp(app, defaultPluginClassname, nullptr);
+    }
+    static std::string PluginPath(const std::string &cls) { return dir->Sub("plugins/" + cls + ".qla"); }
+    static inline TempInstallDir *dir;
+};
+
+TEST_F(WorkflowsTest, ClickingAnApplicationCreatesItsPluginFirstAndShowsIt) {
+    Probe a("probeapp", "ProbeApp", "probe A", 600, 300, 200, 150);
+    Probe b("other", "OtherApp", "probe B", 600, 500, 200, 150);
+    ASSERT_TRUE(a.Map());
+    ASSERT_TRUE(b.Map());
+    std::vector<LabelSeen> labels;
+    PickThrough({{620, 320}, {700, 420}, {650, 560}, {660, 570}}, &labels);
+    ASSERT_EQ(labels.size(), 4u);
+    EXPECT_EQ(labels[0].x, 620) << "the label goes to the pointer over the first application";
+    EXPECT_EQ(labels[1].x, 620) << "moving inside the same application leaves it";
+    EXPECT_EQ(labels[2].x, 650) << "another application moves it";
+    EXPECT_EQ(labels[2].y, 560);
+    EXPECT_EQ(labels[2].width, XTextWidth(txtFontinfo, "OtherApp.other", 14) + 8);
+    EXPECT_EQ(FindLabel(dpy).window, None) << "the label is gone after the release";
+
+    const char *cls = "OtherApp.other";
+    ASSERT_NE(allPlugins->plugin, nullptr);
+    EXPECT_STREQ(allPlugins->plugin->classname, cls) << "the new plugin is registered first";
+    EXPECT_STREQ(allPlugins->plugin->appname, cls);
+    EXPECT_EQ(app->plugin, allPlugins->plugin) << "the main window shows it";
+    EXPECT_STREQ(app->txt->label, cls);
+    EXPECT_EQ(ReadFile(PluginPath(cls)).size(), kPluginHeaderBytes);
+    XMenu *menu = static_cast<XMenu *>(app->txt->menu);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->items[0]->arg, allPlugins->plugin) << "the plugins menu was rebuilt";
+    EXPECT_EQ(RegistryCount("ProbeApp.probeapp"), 0) << "only the release decides";
+}
+
+TEST_F(WorkflowsTest, AClassThatHasAPluginIsReusedAndNothingIsWritten) {
+    Probe a("again", "AgainApp", "probe", 600, 300, 200, 150);
+    ASSERT_TRUE(a.Map());
+    PickThrough({{650, 350}}, nullptr);
+    const char *cls = "AgainApp.again";
+    ASSERT_EQ(RegistryCount(cls), 1);
+    QuorvatPlugin *first = app->plugin;
+    std::string bytes = "not rewritten";
+    dir->WriteFile(std::string("plugins/") + cls + ".qla", bytes);
+    UpdateQuorvatApp(app, defaultPluginClassname, nullptr);
+    PickThrough({{640, 340}}, nullptr);
+    EXPECT_EQ(RegistryCount(cls), 1);
+    EXPECT_EQ(app->plugin, first);
+    EXPECT_EQ(ReadFile(PluginPath(cls)), bytes);
+}
+
+TEST_F(WorkflowsTest, ReleasingOverTheDesktopMakesTheDesktopPlugin) {
+    PickThrough({{900, 40}}, nullptr);
+    EXPECT_EQ(RegistryCount("Desktop"), 1);
+    EXPECT_STREQ(app->plugin->classname, "Desktop");
+    EXPECT_TRUE(Exists(PluginPath("Desktop")));
+}
+
+TEST_F(WorkflowsTest, RenamingChangesTheDisplayNameAndItsFileOnly) {
+    QuorvatPlugin *pin = CreatePlugin("Renamed.app", "Renamed.app");
+    InstallPluginsMenu(app);
+    UpdateQuorvatApp(app, "Renamed.app", nullptr);
+    mbPluginEdit(nullptr, app);
+    ASSERT_TRUE(PumpUntil([] { return Viewable(editname->window); }));
+    TextEditor *txt = static_cast<TextEditor *>(editname->child);
+    EXPECT_STREQ(txt->buffer, "Renamed.app");
+    EXPECT_STREQ(editname->title, "Renamed.app");
+    InputPoint o = RootOf(txt->window);
+    MovePointer(o.x + 5, o.y + 12);
+    Step();
+    TypeKeysym(XK_a, {XK_Control_L});
+    TypeKeysym(XK_k, {XK_Control_L});
+    for (char c : std::string("my editor")) TypeKeysym(c == ' ' ? XK_space : KeySym(c));
+    Step();
+    XMenu *before = static_cast<XMenu *>(app->txt->menu);
+    ClickButton(editname->yes);
+    EXPECT_TRUE(PumpUntil([] { return !Viewable(editname->window); }));
+    EXPECT_STREQ(pin->appname, "my editor");
+    EXPECT_STREQ(pin->classname, "Renamed.app");
+    EXPECT_EQ(app->plugin, pin);
+    EXPECT_STREQ(app->txt->label, "my editor");
+    EXPECT_NE(app->txt->menu, before) << "a fresh plugins menu";
+    std::string file = ReadFile(PluginPath("Renamed.app"));
+    ASSERT_EQ(file.size(), kPluginHeaderBytes);
+    EXPECT_STREQ(file.c_str() + 13, "my editor");
+    EXPECT_STREQ(file.c_str() + 13 + 64, "Renamed.app");
+}
+
+TEST_F(WorkflowsTest, DeletingThroughConfirmUnlinksTheFileAndShowsDefault) {
+    QuorvatPlugin *pin = CreatePlugin("Doomed.app", "Doomed.app");
+    InstallPluginsMenu(app);
+    UpdateQuorvatApp(app, "Doomed.app", nullptr);
+    ASSERT_TRUE(Exists(PluginPath("Doomed.app")));
+    mbPluginDelete(nullptr, app);
+    ASSERT_TRUE(PumpUntil([] { return Viewable(confirm->window); }));
+    EXPECT_EQ(confirm->msgs, ConfirmDeletePluginMsg);
+    EXPECT_STREQ(confirm->msgs[0], "Really Delete Plugin? ");
+    EXPECT_STREQ(confirm->title, "Doomed.app");
+    EXPECT_EQ(confirm->arg, pin);
+    ClickButton(confirm->yes);
+    EXPECT_TRUE(PumpUntil([] { return !Viewable(confirm->window); }));
+    EXPECT_FALSE(Exists(PluginPath("Doomed.app")));
+    EXPECT_EQ(RegistryCount("Doomed.app"), 0);
+    EXPECT_EQ(app->plugin, DefaultPlugin);
+    EXPECT_STREQ(app->txt->label, "Default");
+}
+
+TEST_F(WorkflowsTest, APluginWhoseFileCannotBeDeletedStays) {
+    QuorvatPlugin *pin = CreatePlugin("Stuck.app", "Stuck.app");
+    unlink(PluginPath("Stuck.app").c_str());
+    UpdateQuorvatApp(app, "Stuck.app", nullptr);
+    mbPluginDelete(nullptr, app);
+    testing::internal::CaptureStderr();
+    YesDeletePlugin(confirm);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("Delete Plugin: ", 0), 0u) << err;
+    EXPECT_EQ(RegistryCount("Stuck.app"), 1);
+    EXPECT_EQ(app->plugin, pin);
+    Step();
+}
+
+TEST_F(WorkflowsTest, TheFirstGestureOffersTheDownloadOnceAndYesOpensTheAddress) {
+    Recorder rec;
+    std::string cmd = rec.Command("%s");
+    strcpy(user->urlcmd, cmd.c_str());
+    EXPECT_EQ(FindNewPlugin(app, "Probe App.x&y=1", 300, 300), 0);
+    ASSERT_TRUE(PumpUntil([] { return Viewable(app->dlog->window); }));
+    EXPECT_STREQ(app->dlog->title, "Probe App.x&y=1");
+    EXPECT_EQ(app->dlog->msgs, NoPluginMsg);
+    ClickButton(app->dlog->yes);
+    EXPECT_TRUE(PumpUntil([] { return !Viewable(app->dlog->window); }));
+    ASSERT_TRUE(WaitFor([&] { return rec.Invocations().size() == 1; }));
+    // One argument, the class text escaped so that it stays the value of the last parameter.
+    EXPECT_EQ(rec.Invocations()[0], std::vector<std::string>{std::string(QuorvatDownloadURLprefix) +
+                                                             "Probe%20App.x%26y%3D1"});
+    EXPECT_EQ(FindNewPlugin(app, "Probe App.x&y=1", 300, 300), 1) << "asked once per run";
+    Step();
+    EXPECT_FALSE(Viewable(app->dlog->window));
+    EXPECT_EQ(PluginDownloadURL("XTerm.xterm"), std::string(QuorvatDownloadURLprefix) + "XTerm.xterm");
+    strcpy(user->urlcmd, defaultURLcmd);
+}
+
+}  // namespace
