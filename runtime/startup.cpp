@@ -19,6 +19,8 @@
 #include "ui/action/action_editor.h"
 #include "ui/main/main_window.h"
 #include "ui/main/plugins_menu.h"
+#include "ui/main/workflows.h"
+#include "ui/prefs/user_options.h"
 #include "ui/symbol/symbol_display.h"
 #include "ui/symbol/symbol_editor.h"
 #include "widgets/dialog.h"
@@ -111,16 +113,21 @@ void QuorvatMain(int argc, char **argv) {
     draw->app = app;
     confirm = MakeDialog("Confirm", ConfirmDeleteSymbolMsg, DialogYes, 300, 50);
     editname = MakeEditNameDialog();
+    InstallPluginNameEditor();
 
     LoadPlugins();  // headers only; a plugin's actions are read when it is first wanted
     GetDefaultPlugin();
     app->plugin = DefaultPlugin;
     InstallPluginsMenu(app);
     RebuildPluginsMenuHook = PluginsMenuAfterDelete;
+    app->dlog = MakeNoPluginDialog();
+    app->newdlog = MakeNewPluginDialog();
     CreateSymbolEditor(argc, argv);  // also loads the symbol library
     MakeSymbolSelectDialog();
 
     CreateActionEditor(argc, argv);
+    CreateUserOptions(argc, argv);
+    UpdateUserOptions(user);
 
     XMapWindow(dpy, app->window);
     UpdateQuorvatApp(app, defaultPluginClassname, nullptr);
