@@ -121,8 +121,7 @@ void MoveOnCanvas(int x, int y) {
 void TypeName(const std::string &text) {
     ClickAt(Field()->window, 200, 12);
     for (char c : text) {
-        if (c == '/') TypeKeysym(XK_slash);
-        else TypeKeysym(XStringToKeysym(std::string(1, c).c_str()));
+        TypeKeysym(c == '/' ? XK_slash : XStringToKeysym(std::string(1, c).c_str()));
     }
     PumpUntil([&] { return Field()->len == int(text.size()); });
 }
@@ -400,6 +399,49 @@ TEST_F(SymbolEditorTest, EditWithNothingSelectedOpensABlankSymbol) {
     EXPECT_EQ(sed->state, SymEmpty);
     EXPECT_EQ(sed->sym.npoints, 0);
     EXPECT_EQ(sed->sym.name[0], '\0');
+}
+
+// Black pixels of the text colour inside a rectangle of a window.
+int BlackPixelsIn(Window w, int x, int y, int width, int height) {
+    XImage *im = XGetImage(dpy, w, x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    int n = 0;
+    for (int j = 0; im && j < height; ++j)
+        for (int i = 0; i < width; ++i) n += XGetPixel(im, i, j) == black.pixel;
+    if (im) XDestroyImage(im);
+    return n;
+}
+
+// Each step draws its own title and messages; the vector step also its crop marks and the shape.
+// With QUORVAT_SYMBOL_EDITOR_SHOT set, the vector step is saved there as a picture.
+TEST_F(SymbolEditorTest, EachStepDrawsItsTitleAndMessages) {
+    Open(nullptr);
+    ClickCanvas({{48, 232}, {48, 48}, {136, 160}, {224, 48}, {224, 232}, {225, 233}});
+    ASSERT_EQ(sed->state, SymComplete);
+    MoveOnCanvas(140, 250);
+    int h = txtCharht;
+    std::vector<int> titles, messages;
+    for (int step = 0; step < 3; ++step) {
+        PumpWidgets();
+        titles.push_back(BlackPixelsIn(sed->window, 16, 96 - h, 280, h + 2));
+        messages.push_back(BlackPixelsIn(sed->window, 320, 100, 230, 7 * h));
+        if (step == 0) {
+            EXPECT_PIXEL(dpy, Canvas()->window, 15, 10, 0xc0c0c0);   // a crop mark
+            EXPECT_PIXEL(dpy, Canvas()->window, 45, 229, 0x000000);  // the square of point 1
+            if (const char *out = getenv("QUORVAT_SYMBOL_EDITOR_SHOT")) {
+                EXPECT_TRUE(WriteScreenAreaPng(dpy, 0, 0, sed->width + 2, sed->height + 2, out));
+            }
+            ClickButton(sed->bnext);
+        } else if (step == 1) {
+            ClickButton(sed->bfinish);
+        }
+    }
+    for (int step = 0; step < 3; ++step) {
+        EXPECT_GT(titles[size_t(step)], 0) << "step " << step + 1;
+        EXPECT_GT(messages[size_t(step)], 0) << "step " << step + 1;
+    }
+    EXPECT_NE(titles[0], titles[1]);
+    EXPECT_NE(titles[1], titles[2]);
+    EXPECT_NE(messages[0], messages[2]);
 }
 
 }  // namespace
