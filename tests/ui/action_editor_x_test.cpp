@@ -3,14 +3,16 @@
 // back through the store), Cancel and the window manager's close leaving the plugin as it was.
 #include "ui/action_fixture.h"
 
+#include <X11/Xutil.h>
+
 #include <fstream>
 #include <iterator>
 
+#include "../exec/recorder.h"
 #include "core/match.h"
 #include "ui/main/main_window.h"
 #include "widgets/iconwindow.h"
 #include "widgets/scrollbar.h"
-#include "../exec/recorder.h"
 
 namespace {
 
@@ -409,6 +411,30 @@ TEST_F(ActionEditorTest, WidgetsStandWhereTheLayoutPutsThem) {
     }
     EXPECT_EQ(act->width, 560);
     EXPECT_EQ(act->height, 454);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ActionEditorTest, TopLevelWindowNamesItselfAndAsksForTheCloseMessage) {
+    char *name = nullptr;
+    ASSERT_TRUE(XFetchName(dpy, act->window, &name));
+    EXPECT_STREQ(name, "Quorvat: Action Editor");
+    XFree(name);
+    XClassHint hint{};
+    ASSERT_TRUE(XGetClassHint(dpy, act->window, &hint));
+    EXPECT_STREQ(hint.res_name, "ActionEditor");
+    EXPECT_STREQ(hint.res_class, "Quorvat");
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    Atom *protocols = nullptr;
+    int n = 0;
+    ASSERT_TRUE(XGetWMProtocols(dpy, act->window, &protocols, &n));
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(protocols[0], wm_delete);
+    XFree(protocols);
+    EXPECT_FALSE(Viewable(act->window)) << "hidden while no one edits";
 }
 
 }  // namespace
