@@ -259,6 +259,10 @@ void ActionEditorClientMessage(void *obj, XEvent *event) {
         CloseActionEditor(static_cast<ActionEditor *>(obj));
 }
 
+// | selection n | Move Up, Move Down, Update, Delete | Add                          |
+// |-------------|------------------------------------|------------------------------|
+// | -1          | disabled                           | enabled below 128 commands   |
+// | 0 to ncmds-1| enabled (moves check the position)  | enabled below 128 commands   |
 void SetActionCommandSelected(XTextList *lst, int n) {
     lst->selected = n;
     if (!act || !act->tbar) return;

@@ -195,7 +195,12 @@ void tabcmdUpdate(void *) {
                               unsigned(tab->ed->keystate), tab->checkbox->state);
 }
 
-// Records after the deleted one move forward; the list lines move with them.
+// Records after the deleted one move forward; the list lines move with them. Then:
+// | deleted command n     | new selection                        |
+// |-----------------------|--------------------------------------|
+// | none selected         | nothing happens                      |
+// | the last (n = ncmds)  | n - 1, which is -1 for an empty list |
+// | any other             | n: the command that followed it      |
 void tabcmdDelete(void *) {
     XTextList *lst = CommandList();
     int n = lst->selected, count = int(act->action.ncmds);
