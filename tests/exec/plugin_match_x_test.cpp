@@ -84,6 +84,8 @@ TEST_F(PluginMatchRun, FirstMatchingActionRunsAndNoMatchRunsNothing) {
     for (int i = 0; i < 31; ++i) diagonal.x.push_back(int16_t(200 + i)), diagonal.y.push_back(int16_t(100 + i));
     // "acbd" reaches the first symbol by one exchange, so it wins over the exact second one.
     EXPECT_EQ(Match(diagonal), 1);
+    // Each match starts its program and goes on: let the first one write before the next starts.
+    ASSERT_TRUE(WaitFor([&] { return rec.Invocations().size() >= 1; }));
     EXPECT_EQ(Match(Draw({{300, 300}, {302, 200}})), 0);  // a thin upward stroke: "dddd"
     EXPECT_EQ(Match(Draw({{530, 530}, {530, 500}, {500, 500}})), 1);
     ASSERT_TRUE(WaitFor([&] { return rec.Invocations().size() >= 2; }));
