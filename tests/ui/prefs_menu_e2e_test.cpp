@@ -1,0 +1,110 @@
+// The preferences dialog through the real binary: Options, then Preferences, opens it on the
+// stored values; a new sensitivity and OK write options/default.user, and the other values stay.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "runtime/base_display.h"
+#include "support/input.h"
+#include "support/pixels.h"
+#include "support/runner.h"
+#include "support/xserver.h"
+
+namespace {
+
+int32_t I32At(const std::string &b, size_t off) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | uint8_t(b[off + size_t(i)]);
+    return int32_t(v);
+}
+
+struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+Rect RootRect(Display *d, Window w) {
+    XWindowAttributes wa;
+    Window child;
+    Rect r;
+    if (!XGetWindowAttributes(d, w, &wa)) return r;
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &r.x, &r.y, &child);
+    r.width = wa.width;
+    r.height = wa.height;
+    return r;
+}
+
+// An open menu: a viewable override-redirect child of the root.
+Window OpenMenu(Display *d) {
+    Window r, parent, *kids = nullptr, found = None;
+    unsigned n = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &r, &parent, &kids, &n)) return None;
+    for (unsigned i = 0; i < n; ++i) {
+        XWindowAttributes wa;
+        if (XGetWindowAttributes(d, kids[i], &wa) && wa.map_state == IsViewable && wa.override_redirect)
+            found = kids[i];
+    }
+    if (kids) XFree(kids);
+    return found;
+}
+
+TEST(PrefsMenuE2E, PreferencesOpensOnTheStoredValuesAndOkWritesTheFile) {
+    Display *d = OpenTestDisplay();
+    XFontStruct *label = XLoadQueryFont(d, buttonFontname);
+    if (!label) label = XLoadQueryFont(d, "fixed");
+    XFontStruct *text = XLoadQueryFont(d, "fixed");
+    ASSERT_TRUE(label && text);
+    TempInstallDir dir;
+    TestOptions options;
+    options.sensitivity = 6;
+    options.tolerance = 4;
+    options.sndcmd = "snd %s";
+    dir.WriteOptions(options);
+    QuorvatProcess q;
+    ASSERT_TRUE(q.Start(dir));
+    Window main = q.WaitForMappedWindow("Quorvat");
+    ASSERT_NE(main, Window(None));
+
+    // The Options entry of the menu bar at the top of the main window, after three entries.
+    int x = 8;
+    for (const char *s : {"Plug-In", "Action", "Symbol"}) x += XTextWidth(label, s, int(strlen(s))) + 16;
+    Rect m = RootRect(d, main);
+    ASSERT_TRUE(MovePointer(m.x + x + 10, m.y + 8));
+    ASSERT_TRUE(PressButton(1));
+    Window menu = None;
+    ASSERT_TRUE(WaitFor([&] { return (menu = OpenMenu(d)) != None; })) << "the Options menu opens";
+    Rect mr = RootRect(d, menu);
+    int row = label->max_bounds.ascent + label->max_bounds.descent + 6;
+    ASSERT_TRUE(MovePointer(mr.x + 20, mr.y + 4 + row / 2));
+    ASSERT_TRUE(MovePointer(mr.x + 22, mr.y + 4 + row / 2));
+    ASSERT_TRUE(ReleaseButton(1));
+    Window prefs = None;
+    ASSERT_TRUE(WaitFor([&] { return (prefs = FindMappedWindow(d, "Quorvat.Preferences")) != None; }))
+        << "Preferences maps the dialog";
+
+    const int h = text->max_bounds.ascent + text->max_bounds.descent;
+    Rect p = RootRect(d, prefs);
+    ASSERT_TRUE(MovePointer(p.x + 20, p.y + h + 152));  // the sensitivity field takes the focus
+    ASSERT_TRUE(TypeKeysym(XK_a, {XK_Control_L}));
+    ASSERT_TRUE(TypeKeysym(XK_k, {XK_Control_L}));
+    ASSERT_TRUE(TypeKeysym(XK_9));
+    if (const char *out = getenv("QUORVAT_PREFS_SHOT")) WriteScreenAreaPng(d, p.x - 1, p.y - 1, p.width + 2, p.height + 2, out);
+    ASSERT_TRUE(MovePointer(p.x + 560 - 160 + 32, p.y + 364 - 40 + 12));
+    ASSERT_TRUE(Click(1));
+    EXPECT_TRUE(WaitFor([&] { return FindMappedWindow(d, "Quorvat.Preferences") == None; }));
+    std::string b;
+    ASSERT_TRUE(WaitFor([&] { return (b = ReadFile(dir.Sub("options/default.user"))).size() == 305 && I32At(b, 17) == 9; }))
+        << "OK writes the new sensitivity";
+    EXPECT_EQ(I32At(b, 13), 3);
+    EXPECT_EQ(I32At(b, 21), 4) << "the stored tolerance came back unchanged";
+    EXPECT_EQ(I32At(b, 25), 0);
+    EXPECT_EQ(std::string(b.c_str() + 177), "snd %s");
+    XCloseDisplay(d);
+}
+
+}  // namespace
