@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/state.h"
+#include "exec/recorder.h"
 #include "runtime/base_display.h"
 #include "store/options_file.h"
 #include "support/input.h"
@@ -254,6 +255,25 @@ TEST_F(PrefsDialogTest, AFailedWriteIsReportedAndTheValuesStayInEffect) {
     EXPECT_EQ(user->sensitivity, 30);
     EXPECT_TRUE(PumpUntil([] { return !Viewable(opt->window); }));
     mkdir(dir.Sub("options").c_str(), 0755);
+}
+
+TEST_F(PrefsDialogTest, HelpOpensItsPageAndTheWindowManagersCloseHidesTheDialog) {
+    Recorder rec;
+    std::string cmd = rec.Command("%s");
+    strcpy(user->urlcmd, cmd.c_str());
+    Open();
+    ClickButton(opt->bhelp);
+    ASSERT_TRUE(WaitFor([&] { return rec.Invocations().size() == 1; }));
+    EXPECT_EQ(rec.Invocations()[0], std::vector<std::string>{"file:" + dir.path() + "/help/preferences.html"});
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = opt->window;
+    e.xclient.message_type = wm_protocols;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = long(wm_delete);
+    XSendEvent(dpy, opt->window, False, NoEventMask, &e);
+    EXPECT_TRUE(PumpUntil([] { return !Viewable(opt->window); }));
+    EXPECT_EQ(user->sensitivity, 4);
 }
 
 }  // namespace
