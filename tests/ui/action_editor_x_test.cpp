@@ -163,15 +163,39 @@ TEST_F(ActionEditorTest, LongListScrollsToTheSelectedCommand) {
     EXPECT_EQ(ListLines()[0], "Run: " + moved);
 }
 
+// The chooser keeps its selection between showings and takes a quick second press for a double
+// click, so each use starts from no selection and no recent press.
+SymbolDisplay *FreshChooser() {
+    auto *d = static_cast<SymbolDisplay *>(symselect->arg);
+    d->selected = -1;
+    SymLastClick = INT32_MIN;
+    return d;
+}
+
 void ChooseSymbol(int index) {
     ClickIn(act->icon->window, 20, 20);
     ASSERT_TRUE(PumpUntil([] { return Viewable(symselect->window); }));
-    auto *d = static_cast<SymbolDisplay *>(symselect->arg);
+    SymbolDisplay *d = FreshChooser();
     int cellh = d->iconheight + 2 * txtCharht + 8;
     ClickIn(d->window, 8 + 72 * (index % 4) + 32, 8 + cellh * (index / 4) + 16);
     ASSERT_EQ(d->selected, index);
     ClickButton(symselect->yes);
     ASSERT_TRUE(PumpUntil([] { return !Viewable(symselect->window); }));
+}
+
+TEST_F(ActionEditorTest, DoubleClickInTheChooserChoosesAtOnce) {
+    OpenEdit(0);
+    ClickIn(act->icon->window, 20, 20);
+    ASSERT_TRUE(PumpUntil([] { return Viewable(symselect->window); }));
+    SymbolDisplay *d = FreshChooser();
+    Window child;
+    int rx = 0, ry = 0;
+    XTranslateCoordinates(dpy, d->window, root, 8 + 72 + 32, 8 + 16, &rx, &ry, &child);
+    ASSERT_TRUE(MovePointer(rx, ry));
+    ASSERT_TRUE(Click(1));
+    ASSERT_TRUE(Click(1));
+    EXPECT_TRUE(PumpUntil([] { return !Viewable(symselect->window); }));
+    EXPECT_STREQ(act->action.sym.name, "beta");
 }
 
 TEST_F(ActionEditorTest, ChosenSymbolThenCancelLeavesPluginAndFileUnchanged) {

@@ -11,6 +11,7 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 

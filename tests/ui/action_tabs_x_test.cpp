@@ -20,6 +20,8 @@ const TabRow kTabRows[] = {
     {CmdRun, "abcdefghijklmnopqrstuvwxyz0123", false, 0, "Run: abcdefghijklmnop..."},
     {CmdRun, "abcdefghijklmnopq", false, 0, "Run: abcdefghijklmnopq"},
     {CmdRun, "system:wait", false, 0, "Run: system:wait"},
+    {CmdRun, "system:sync", false, 0, "Run: system:sync"},
+    {CmdRun, "system:showquorvat", false, 0, "Run: system:showquorv..."},
     {CmdRun, "", false, 0, "Run: "},
     {CmdInternet, "www.example.org", true, 1, "Internet: www.example.org"},
     {CmdInternet, "news", false, 0, "Internet: news"},
@@ -79,6 +81,15 @@ TEST_F(ActionEditorTest, HotKeyTabRecordsTheStrokeAndKeepsItAcrossTabClicks) {
     ASSERT_EQ(act->action.ncmds, 2u);
     EXPECT_EQ(act->action.cmds[1]->keycode[0], c->keycode[0]);
     EXPECT_STREQ(act->action.cmds[1]->text, "Control-a");
+    // A HotKey command loads back into the field, key included: Update keeps it as it was.
+    ClickTab(CmdRun);
+    ClickListRow(0);
+    EXPECT_EQ(act->tbar->selected, int(CmdHotKey));
+    EXPECT_STREQ(Tabs()->ed->buffer, "Control-a");
+    ClickButton(Tabs()->bupdate);
+    EXPECT_EQ(act->action.cmds[0]->type, CmdHotKey);
+    EXPECT_EQ(act->action.cmds[0]->keycode[0], XKeysymToKeycode(dpy, XK_a));
+    EXPECT_EQ(act->action.cmds[0]->keystate[0], ControlMask);
 }
 
 TEST_F(ActionEditorTest, MenuTextOfMoreThanEightLettersIsRefused) {
