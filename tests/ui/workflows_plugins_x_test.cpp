@@ -133,6 +133,10 @@ protected:
         QuorvatPath = dir->path();
         user = new QuorvatUserOptions{};
         DefaultUserOptions(user);
+        QuorvatPlugin odd{};
+        strcpy(odd.appname, "Odd");
+        strcpy(odd.classname, "Odd.app");
+        ASSERT_NE(UnLoadPlugin(&odd, "odd"), nullptr);  // a file not named after its class
         LoadPlugins();
         GetDefaultPlugin();
         app = MakeQuorvatApp(6, 3, 0, nullptr);
@@ -254,6 +258,35 @@ TEST_F(WorkflowsTest, DeletingThroughConfirmUnlinksTheFileAndShowsDefault) {
     EXPECT_EQ(RegistryCount("Doomed.app"), 0);
     EXPECT_EQ(app->plugin, DefaultPlugin);
     EXPECT_STREQ(app->txt->label, "Default");
+}
+
+TEST_F(WorkflowsTest, APluginFromAFileNamedOtherwiseKeepsThatFile) {
+    UpdateQuorvatApp(app, "Odd.app", nullptr);
+    ASSERT_STREQ(app->plugin->classname, "Odd.app");
+    mbPluginEdit(nullptr, app);
+    TextEditorInit(static_cast<TextEditor *>(editname->child), "Odd one");
+    SaveNewPluginName(editname);
+    EXPECT_STREQ(ReadFile(dir->Sub("plugins/odd.qla")).c_str() + 13, "Odd one");
+    EXPECT_FALSE(Exists(PluginPath("Odd.app"))) << "no second file for the same plugin";
+    mbPluginDelete(nullptr, app);
+    YesDeletePlugin(confirm);
+    Step();
+    EXPECT_FALSE(Exists(dir->Sub("plugins/odd.qla")));
+    EXPECT_EQ(RegistryCount("Odd.app"), 0);
+}
+
+TEST_F(WorkflowsTest, RenamingAPluginDeletedMeanwhileWritesNothing) {
+    CreatePlugin("Gone.app", "Gone.app");
+    UpdateQuorvatApp(app, "Gone.app", nullptr);
+    mbPluginEdit(nullptr, app);
+    mbPluginDelete(nullptr, app);
+    YesDeletePlugin(confirm);
+    ASSERT_FALSE(Exists(PluginPath("Gone.app")));
+    TextEditorInit(static_cast<TextEditor *>(editname->child), "late name");
+    SaveNewPluginName(editname);
+    Step();
+    EXPECT_FALSE(Exists(PluginPath("Gone.app")));
+    EXPECT_FALSE(Viewable(editname->window));
 }
 
 TEST_F(WorkflowsTest, APluginWhoseFileCannotBeDeletedStays) {

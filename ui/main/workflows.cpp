@@ -74,6 +74,12 @@ std::string PluginFileStem(const QuorvatPlugin *pin) {
     return pin->classname;
 }
 
+bool Registered(const QuorvatPlugin *pin) {
+    for (QuorvatPluginList *n = allPlugins; n && n->plugin; n = n->next)
+        if (n->plugin == pin) return true;
+    return false;
+}
+
 bool Unreserved(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
            c == '-' || c == '.' || c == '_' || c == '~';
@@ -205,7 +211,9 @@ void SaveNewPluginName(void *obj) {
     QuorvatPlugin *pin = static_cast<QuorvatPlugin *>(dlog->arg);
     TextEditor *txt = static_cast<TextEditor *>(dlog->child);
     XUnmapWindow(dpy, dlog->window);
-    if (!pin || !txt) return;
+    // Dialogs are not modal: the plugin may have been deleted while the name was being edited,
+    // and writing it then would bring its file back.
+    if (!pin || !txt || !Registered(pin)) return;
     FieldCopy(pin->appname, txt->buffer);  // the field takes 64 characters, the name holds 63
     UnLoadPlugin(pin, PluginFileStem(pin).c_str());
     InstallPluginsMenu(app);
