@@ -317,6 +317,20 @@ TEST_F(ActionEditorTest, OkAfterTheEditedActionWasDeletedAddsItInstead) {
     EXPECT_NE(pin->actions[1], act->edit);
 }
 
+TEST_F(ActionEditorTest, OkAfterThePluginWasDeletedWritesNoFile) {
+    OpenEdit(0);
+    ASSERT_EQ(DeletePlugin(pin, kClass), 1);
+    ASSERT_FALSE(access(PluginFile().c_str(), F_OK) == 0);
+    EraseField(act->txt);
+    TypeText(act->txt, "late");
+    testing::internal::CaptureStdout();
+    ClickButton(act->bsave);
+    EXPECT_NE(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(PumpUntil([] { return !Viewable(act->window); }));
+    EXPECT_EQ(editingPlugin, 0);
+    EXPECT_FALSE(access(PluginFile().c_str(), F_OK) == 0) << "a deleted plugin came back";
+}
+
 TEST_F(ActionEditorTest, NewActionIsRefusedByAFullPluginAndWithoutAName) {
     QuorvatAction src{};
     src.sym = *LibrarySymbol(0);

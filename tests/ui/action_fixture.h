@@ -203,6 +203,9 @@ protected:
         pin->actions[1] = NewAction("second", LibrarySymbol(1), {NewCmd(CmdSound, "ding.au")});
         pin->nactions = 2;
         ASSERT_NE(UnLoadPlugin(pin, kClass), nullptr);
+        // Registered as the only plugin, as the main window's plugins are.
+        allPlugins = new QuorvatPluginList{StrDup("ActTestApp.qla"), 1, pin,
+                                           new QuorvatPluginList{nullptr, 0, nullptr, nullptr}};
         editingPlugin = 0;
     }
     void TearDown() override {

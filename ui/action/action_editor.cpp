@@ -103,6 +103,14 @@ bool PluginHolds(const QuorvatPlugin *pin, const QuorvatAction *action) {
     return false;
 }
 
+// A plugin deleted through the main window while the editor was open must not get its file back.
+bool PluginListed(const QuorvatPlugin *pin) {
+    if (pin == DefaultPlugin) return true;
+    for (QuorvatPluginList *l = allPlugins; l && l->plugin; l = l->next)
+        if (l->plugin == pin) return true;
+    return false;
+}
+
 void CloseActionEditor(ActionEditor *a) {
     XUnmapWindow(dpy, a->window);
     editingPlugin = 0;
@@ -315,7 +323,10 @@ void actClickMoveDown(void *) {
 void actClickSave(void *) {
     const XChar *name = act->txt->buffer;
     if (!name[0]) return;
-    if (act->plugin && act->edit && PluginHolds(act->plugin, act->edit)) {
+    if (act->plugin && !PluginListed(act->plugin)) {
+        printf("The PlugIn %s no longer exists; the action is not stored\n", act->plugin->classname);
+        fflush(stdout);
+    } else if (act->plugin && act->edit && PluginHolds(act->plugin, act->edit)) {
         QuorvatAction *e = act->edit;
         CopySymbolForStore(&e->sym, &act->action.sym);
         FieldCopy(e->name, name);
