@@ -351,6 +351,19 @@ TEST_F(SymbolEditorTest, ANameWithASlashIsNotSaved) {
     EXPECT_NE(stat((installDir + "/symbols/a").c_str(), &st), 0);
 }
 
+TEST_F(SymbolEditorTest, DeleteFromAShownChooserDropsItsHighlight) {
+    mbSymbolEdit(nullptr, nullptr);
+    ASSERT_TRUE(PumpUntil([] { return Viewable(Chooser()->window); }));
+    SymLastClick -= 1000;
+    ClickAt(Chooser()->window, 8 + 72 + 30, 18);
+    ASSERT_EQ(Chooser()->selected, 1);
+    EXPECT_PIXEL(dpy, Chooser()->window, 8 + 72 + 1, 7, 0x000000);
+    mbSymbolDelete(nullptr, nullptr);
+    PumpWidgets();
+    EXPECT_EQ(Chooser()->selected, -1);
+    EXPECT_PIXEL(dpy, Chooser()->window, 8 + 72 + 1, 7, 0xffffff);
+}
+
 TEST_F(SymbolEditorTest, DeleteAsksFirstAndRemovesFileLibraryNodeAndName) {
     mbSymbolDelete(nullptr, nullptr);
     ASSERT_TRUE(PumpUntil([] { return Viewable(Chooser()->window); }));

@@ -358,6 +358,7 @@ void mbSymbolEdit(XMenu *, void *) {
     if (!symselect) return;
     symselect->yes->action = YesEditSymbol;
     MousePopUpDialog(symselect, labelSelectSymboltoEdit);
+    RefreshSymbolDisplay(Chooser());  // a chooser already shown keeps no stale highlight
 }
 
 void popEditSymbol(XMenu *menu, void *arg) { mbSymbolEdit(menu, arg); }
@@ -367,6 +368,7 @@ void mbSymbolDelete(XMenu *, void *) {
     if (SymbolDisplay *d = Chooser()) d->selected = -1;
     symselect->yes->action = YesDeleteSymbol;
     MousePopUpDialog(symselect, labelSelectSymboltoDelete);
+    RefreshSymbolDisplay(Chooser());
 }
 
 void YesEditSymbol(void *dlog) {
