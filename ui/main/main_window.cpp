@@ -260,6 +260,11 @@ namespace {
 
 // The press at (x, y) on the grid: selects, deselects or keeps the cell's action, and toggles the
 // highlight to match; a double click opens the selected action in the action editor.
+// | left press on                       | single click            | double click (<= 499 ms)     |
+// |-------------------------------------|-------------------------|------------------------------|
+// | no cell, or a cell past the last    | nothing                 | nothing                      |
+// | the selected action's cell          | deselect, unhighlight   | keep it lit, open the editor |
+// | another action's cell               | move selection and lit  | the same, then open editor   |
 void GridPress(QuorvatApp *a, int x, int y, bool dbl) {
     int dx = x - a->iconx, dy = y - a->icony;
     if (dx < 0 || dy < 0) return;  // the margins above and left of the grid hold no cell
@@ -287,6 +292,8 @@ void PopUpActionMenu(QuorvatApp *a, XButtonEvent *e) {
 
 }  // namespace
 
+// Every press, of any button, sets the double-click clock; the right button pops up the action
+// menu, which keeps the pointer until the release; other buttons do nothing else.
 void QuorvatAppButtonPress(void *obj, XEvent *event) {
     auto *a = static_cast<QuorvatApp *>(obj);
     XButtonEvent *e = &event->xbutton;
