@@ -136,6 +136,15 @@ TEST_F(SymbolDisplayTest, SeventeenSymbolsScrollByWholeRows) {
     EXPECT_EQ(d->selected, 16);
 }
 
+TEST_F(SymbolDisplayTest, ALibraryBeyondFiveHundredTwelveShowsItsFirstSymbols) {
+    MakeLibrary(600);
+    DrawSymbolDisplay(d, nullptr);
+    PumpWidgets();
+    EXPECT_EQ(d->count, kMaxDisplaySymbols);
+    EXPECT_EQ(d->sbar->range, kMaxDisplaySymbols / 4 * CellH());
+    EXPECT_STREQ(d->syms[kMaxDisplaySymbols - 1]->name, "s511");
+}
+
 // Presses in order; "slow" moves the last press time back so the press is no double click.
 struct PressRow {
     int cell;          // -1: the strip right of the scrollbar

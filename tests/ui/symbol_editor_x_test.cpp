@@ -20,7 +20,10 @@
 
 #include "core/state.h"
 #include "runtime/base_display.h"
+#include "exec/launch.h"
+#include "store/options_file.h"
 #include "store/symbol_file.h"
+#include "../exec/recorder.h"
 #include "support/input.h"
 #include "support/pixels.h"
 #include "support/xserver.h"
@@ -412,6 +415,19 @@ TEST_F(SymbolEditorTest, EditWithNothingSelectedOpensABlankSymbol) {
     EXPECT_EQ(sed->state, SymEmpty);
     EXPECT_EQ(sed->sym.npoints, 0);
     EXPECT_EQ(sed->sym.name[0], '\0');
+}
+
+TEST_F(SymbolEditorTest, HelpOpensTheEditorsPageInTheBrowser) {
+    Recorder rec;
+    QuorvatUserOptions options{};
+    DefaultUserOptions(&options);
+    std::snprintf(options.urlcmd, sizeof options.urlcmd, "%s", rec.Command("%s").c_str());
+    user = &options;
+    Open(nullptr);
+    ClickButton(sed->bhelp);
+    ASSERT_TRUE(WaitFor([&] { return !rec.Invocations().empty(); }));
+    EXPECT_EQ(rec.Invocations()[0], std::vector<std::string>{"file:" + installDir + "/help/symbol_editor.html"});
+    user = nullptr;
 }
 
 // Black pixels of the text colour inside a rectangle of a window.
