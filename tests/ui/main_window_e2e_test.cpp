@@ -7,6 +7,7 @@
 #include <X11/Xutil.h>
 
 #include <string>
+#include <vector>
 
 #include "core/state.h"
 #include "core/strutil.h"
@@ -64,19 +65,28 @@ Rect MenuBarOf(Display *d, Window main) {
     return bar;
 }
 
-// A viewable override-redirect window of that width (the confirmation dialog), or None.
-Window PopupOfWidth(Display *d, int width) {
+// A viewable override-redirect window that matches, or None.
+template <typename Match>
+Window Popup(Display *d, Match match) {
     Window r, parent, *kids = nullptr, found = None;
     unsigned n = 0;
     if (!XQueryTree(d, DefaultRootWindow(d), &r, &parent, &kids, &n)) return None;
     for (unsigned i = 0; i < n && found == None; ++i) {
         XWindowAttributes wa;
-        if (XGetWindowAttributes(d, kids[i], &wa) && wa.map_state == IsViewable && wa.override_redirect &&
-            wa.width == width)
+        if (XGetWindowAttributes(d, kids[i], &wa) && wa.map_state == IsViewable && wa.override_redirect && match(wa))
             found = kids[i];
     }
     if (kids) XFree(kids);
     return found;
+}
+
+// The confirmation dialog is the only such window of its width.
+Window PopupOfWidth(Display *d, int width) {
+    return Popup(d, [width](const XWindowAttributes &wa) { return wa.width == width; });
+}
+
+Window PopupAt(Display *d, int x, int y, int height) {
+    return Popup(d, [=](const XWindowAttributes &wa) { return wa.x == x && wa.y == y && wa.height == height; });
 }
 
 InputPoint RootPoint(Display *d, Window w, int x, int y) {
@@ -158,6 +168,36 @@ TEST_F(MainWindowE2E, ExitAsksAndYesEndsWithStatusZeroWritingNothing) {
     EXPECT_EQ(q.exit_status(), 0);
     EXPECT_EQ(ReadFile(dir.Sub("plugins/Default.qla")), pluginBefore);
     EXPECT_EQ(ReadFile(dir.Sub("options/default.user")), optionsBefore);
+}
+
+// The right button is the draw button here: a short press on the grid reaches the window as the
+// click that gesture capture passes on, and must still open the action menu.
+TEST_F(MainWindowE2E, SelectThenDeleteThroughTheRightButtonMenuRewritesThePlugin) {
+    StartQuorvat();
+    ASSERT_TRUE(q.WaitForDrawButtonGrab(3));
+    const int ih = bar.h - 6;  // menus share the bar's row height
+    InputPoint cell = RootPoint(d, main, 8 + 72 + 30, IconY() + 8 + 10);  // "Back"
+    ASSERT_TRUE(MovePointer(cell.x, cell.y));
+    ASSERT_TRUE(Click(1));
+    ASSERT_TRUE(WaitFor([&] { return PixelAt(d, main, 8 + 72 + 1, IconY() + 8 - 1) == 0x000000; }))
+        << "the selection is highlighted";
+    ASSERT_TRUE(Click(3));
+    Window menu = None;
+    ASSERT_TRUE(WaitFor([&] { return (menu = PopupAt(d, cell.x, cell.y, 8 * ih + 6)) != None; }))
+        << "the action menu of eight items opens at the pointer";
+    ASSERT_TRUE(MovePointer(cell.x + 10, cell.y + 3 * ih + ih / 2 + 4));  // "Delete"
+    ASSERT_TRUE(Click(1));
+    QuorvatPlugin back{};
+    std::vector<std::string> names;
+    ASSERT_TRUE(WaitFor([&] {
+        back = QuorvatPlugin{};
+        names.clear();
+        if (!ReadPluginActions("Default.qla", &back)) return false;
+        for (int k = 0; k < back.nactions; ++k) names.push_back(back.actions[k]->name);
+        return back.nactions == 4;
+    })) << "the plugin file still holds " << int(back.nactions) << " actions";
+    EXPECT_EQ(names, (std::vector<std::string>{"Close Window", "Forward", "Scroll Down", "Terminal"}));
+    q.Kill();
 }
 
 TEST_F(MainWindowE2E, TheWindowManagersCloseOnlyHidesTheWindow) {
