@@ -218,6 +218,23 @@ TEST_F(SymbolCanvasTest, IncrementalDrawingLeavesTheSamePictureAsARepaint) {
     }
 }
 
+TEST_F(SymbolCanvasTest, AnExposureDuringCaptureLeavesNoStaleRubberBand) {
+    Clicks({{40, 40}, {200, 56}});
+    Do(Move, 120, 230, 1);
+    XClearArea(dpy, canvas->window, 0, 0, 0, 0, True);  // as when a window over it goes away
+    PumpWidgets();
+    Do(Move, 201, 57, 1);
+    Clicks({{201, 57}});
+    ASSERT_EQ(ed->state, SymComplete);
+    std::vector<uint32_t> shown = Picture();
+    DrawSymAsVector(canvas);
+    PumpWidgets();
+    if (shown != Picture()) {
+        DumpWindowPng(dpy, canvas->window, "repaint");
+        ADD_FAILURE() << "a line of the rubber band stayed on the canvas";
+    }
+}
+
 TEST_F(SymbolCanvasTest, EditingSymbolsForgetsTheirSignature) {
     static XChar stale[] = "ab";
     ed->sym.signature = stale;

@@ -128,6 +128,8 @@ void DrawSymAsVector(SymWindow *sw) {
     int n = s->npoints < kSymbolPoints ? s->npoints : kMaxSymbolPoints;
     for (int i = 1; i <= n; ++i) XFillRectangle(dpy, sw->window, sw->gc, s->x[i] - 4, s->y[i] - 4, 8, 8);
     for (int i = 2; i <= n; ++i) InvertSegment(sw, i - 1, i);
+    // The next motion erases the rubber band by drawing it again, so a repaint must show it.
+    if (State(sw) == SymCapture && n > 0) InvertRubberBand(sw);
 }
 
 void DrawSymAsBitmap(SymWindow *sw) {
