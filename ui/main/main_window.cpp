@@ -146,7 +146,7 @@ QuorvatApp *MakeQuorvatApp(int ncols, int nrows, int argc, char **argv) {
     RegisterAppHandlers(a);
     QuorvatAppWindow = a->window;  // "system:showquorvat" raises it
     a->plugin = DefaultPlugin;
-    if (a->plugin) FieldCopy(a->txt->label, a->plugin->appname);
+    if (a->plugin) UpdatePulldownButton(a->txt, a->plugin->appname);
     return a;
 }
 
