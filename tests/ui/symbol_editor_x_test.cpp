@@ -41,7 +41,7 @@
 namespace {
 
 // Offsets of the symbol file format.
-constexpr size_t kFileSize = 441, kName = 13, kNpoints = 45, kX = 47, kY = 175, kIcon = 305;
+constexpr size_t kFileSize = 441, kName = 13, kNpoints = 45, kX = 47, kY = 175, kIcon = 305, kSpare = 433;
 
 std::string installDir;
 
@@ -66,6 +66,7 @@ void WriteSymbolFile(const char *name, std::vector<std::pair<int, int>> pts, int
         b[kY + 2 * (i + 1)] = uint8_t(pts[i].second), b[kY + 2 * (i + 1) + 1] = uint8_t(pts[i].second >> 8);
     }
     b[kIcon + 4 * size_t(iy) + size_t(ix / 8)] = uint8_t(1 << (ix % 8));
+    b[kSpare] = uint8_t(name[0]);  // a spare value of each file's own
     std::ofstream(SymbolPath(name), std::ios::binary).write(reinterpret_cast<char *>(b.data()), long(b.size()));
 }
 
@@ -318,6 +319,7 @@ TEST_F(SymbolEditorTest, EditThroughTheChooserKeepsTheHandIconAndReturnSavesOver
     EXPECT_EQ(U16(b, kX + 2 * 3), 120);
     EXPECT_EQ(U16(b, kY + 2 * 3), 200);
     EXPECT_EQ(U32(b, kIcon + 4 * 5), 1u << 5);
+    EXPECT_EQ(U32(b, kSpare), uint32_t('c')) << "the spare field is written back unchanged";
     EXPECT_EQ(LibraryNames(), before) << "saving an existing name keeps its place";
 }
 

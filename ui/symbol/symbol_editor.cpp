@@ -203,10 +203,12 @@ void SymInit(SymbolEditor *s, const QuorvatSymbol *sym) {
         Hide(w);
     if (sym) {
         CopyQuorvatSymbol(&s->sym, sym);
+        s->sym.spare = sym->spare;  // written back unchanged, not left from the previous edit
         s->state = SymComplete;
     } else {
         ClearIcon(&s->sym);
         s->sym.name[0] = '\0';
+        s->sym.spare = 0;
         ClearVector(s);
     }
     // A mark left from the previous edit would let the first press drag a point of another vector.
