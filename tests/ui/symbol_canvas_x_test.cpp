@@ -235,6 +235,30 @@ TEST_F(SymbolCanvasTest, AnExposureDuringCaptureLeavesNoStaleRubberBand) {
     }
 }
 
+// A press that arrives without a motion to its place (a fast click) still draws its segment.
+TEST_F(SymbolCanvasTest, APressAwayFromTheRubberBandStillDrawsItsSegment) {
+    Clicks({{40, 40}});
+    Do(Move, 120, 200, 1);
+    XEvent press{};
+    press.type = ButtonPress;
+    press.xbutton.window = canvas->window;
+    press.xbutton.button = Button1;
+    press.xbutton.x = 200;
+    press.xbutton.y = 56;
+    SymWindowButtonPress(canvas, &press);
+    EXPECT_EQ(ed->sym.npoints, 2);
+    Do(Move, 201, 57, 1);
+    Clicks({{201, 57}});
+    ASSERT_EQ(ed->state, SymComplete);
+    std::vector<uint32_t> shown = Picture();
+    DrawSymAsVector(canvas);
+    PumpWidgets();
+    if (shown != Picture()) {
+        DumpWindowPng(dpy, canvas->window, "repaint");
+        ADD_FAILURE() << "the segment to the new point is missing or a rubber band stayed";
+    }
+}
+
 TEST_F(SymbolCanvasTest, EditingSymbolsForgetsTheirSignature) {
     static XChar stale[] = "ab";
     ed->sym.signature = stale;
