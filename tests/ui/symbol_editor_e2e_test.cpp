@@ -67,15 +67,13 @@ bool Viewable(Display *d, Window w) {
 
 // The server's clock now, from the time stamp of a property change on a window of our own.
 Time ServerTime(Display *d) {
-    static Window w = None;
-    if (!w) {
-        XSetWindowAttributes a{};
-        a.event_mask = PropertyChangeMask;
-        w = XCreateWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent, CWEventMask, &a);
-    }
+    XSetWindowAttributes a{};
+    a.event_mask = PropertyChangeMask;
+    Window w = XCreateWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent, CWEventMask, &a);
     XChangeProperty(d, w, XA_WM_NAME, XA_STRING, 8, PropModeAppend, nullptr, 0);
     XEvent e;
     XWindowEvent(d, w, PropertyChangeMask, &e);
+    XDestroyWindow(d, w);
     return e.xproperty.time;
 }
 
