@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "runtime/base_display.h"
-#include "tests/support/xserver.h"
+#include "support/pixels.h"
+#include "support/xserver.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ uint32_t Rgb(unsigned long pixel) {
     XColor c;
     c.pixel = pixel;
     XQueryColor(dpy, cmap, &c);
-    return uint32_t(c.red >> 8) << 16 | uint32_t(c.green >> 8) << 8 | uint32_t(c.blue >> 8);
+    return RgbOf(c);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ uint32_t ToRgb(Display *d, const XImage *img, unsigned long pixel, Colormap cmap
     XColor c;
     c.pixel = pixel;
     XQueryColor(d, cmap, &c);
-    return uint32_t(c.red >> 8) << 16 | uint32_t(c.green >> 8) << 8 | uint32_t(c.blue >> 8);
+    return RgbOf(c);
 }
 
 struct WindowImage {

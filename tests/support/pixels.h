@@ -5,6 +5,7 @@
 //   DumpWindowPng(d, w, name)      writes <Suite.Test>-<name>.png under
 //                                  QUORVAT_TEST_OUTPUT_DIR/<binary>/run-<pid>/
 //                                  and returns its path ("" on failure)
+//   RgbOf(colour)                  an allocated XColor as the 0xRRGGBB that PixelAt reads back
 //   EXPECT_PIXEL(d, w, x, y, rgb)  a gtest expectation; on a mismatch it writes the PNG and says
 //                                  where it is
 // A window's contents are only defined where it is mapped and not covered.
@@ -19,6 +20,10 @@
 #include <string>
 
 constexpr uint32_t kNoPixel = 0xFF000000u;
+
+inline uint32_t RgbOf(const XColor &c) {
+    return uint32_t(c.red >> 8) << 16 | uint32_t(c.green >> 8) << 8 | uint32_t(c.blue >> 8);
+}
 
 uint32_t PixelAt(Display *display, Window window, int x, int y);
 std::string DumpWindowPng(Display *display, Window window, const std::string &name);

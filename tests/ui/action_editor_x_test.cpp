@@ -42,7 +42,7 @@ TEST_F(ActionEditorTest, NewActionStartsFromTheFirstSymbolWithNoCommands) {
     EXPECT_FALSE(Enabled(Tabs()->bdelete));
     EXPECT_TRUE(Enabled(Tabs()->badd));
     // The icon shows the symbol: the horizontal stroke crosses the middle row in blue.
-    uint32_t rgb = uint32_t(blue.red >> 8) << 16 | uint32_t(blue.green >> 8) << 8 | uint32_t(blue.blue >> 8);
+    uint32_t rgb = RgbOf(blue);
     int shown = 0;
     for (int y = 0; y < kIconWindowSize; ++y)
         for (int x = 0; x < kIconWindowSize; ++x) shown += PixelAt(dpy, act->icon->window, x, y) == rgb;
@@ -398,7 +398,7 @@ TEST_F(ActionEditorTest, TheMainWindowShowsANewActionInTheLastCellAfterOk) {
     // Cell 2 shows the new action's icon (a vertical stroke) in blue.
     int x = 0, y = 0;
     QuorvatAppCellOrigin(app, 2, &x, &y);
-    uint32_t rgb = uint32_t(blue.red >> 8) << 16 | uint32_t(blue.green >> 8) << 8 | (blue.blue >> 8);
+    uint32_t rgb = RgbOf(blue);
     int shown = 0;
     for (int dy = 0; dy < 40; ++dy)
         for (int dx = 0; dx < 64; ++dx) shown += PixelAt(dpy, app->window, x + dx, y + dy) == rgb;

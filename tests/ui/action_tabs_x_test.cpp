@@ -117,7 +117,7 @@ TEST_F(ActionEditorTest, SelectedCommandLoadsIntoItsTabAndATabClickDropsIt) {
     EXPECT_STREQ(Tabs()->ed->buffer, "file.txt");
     EXPECT_EQ(Tabs()->checkbox->state, 1);
     EXPECT_TRUE(Viewable(Tabs()->checkbox->window));
-    uint32_t on = uint32_t(grey.red >> 8) << 16 | uint32_t(grey.green >> 8) << 8 | (grey.blue >> 8);
+    uint32_t on = RgbOf(grey);
     EXPECT_PIXEL(dpy, Tabs()->checkbox->window, 6, 6, on);  // a ticked box is filled grey
     ClickTab(CmdSound);
     EXPECT_EQ(CmdList()->selected, -1);

@@ -25,8 +25,6 @@ namespace {
 constexpr int kLeft = 100, kTop = 60;  // the test window; the canvas sits at (16, 100) in it
 constexpr uint32_t kWhite = 0xffffff, kBlack = 0x000000;
 
-uint32_t Rgb(const XColor &c) { return uint32_t(c.red >> 8) << 16 | uint32_t(c.green >> 8) << 8 | (c.blue >> 8); }
-
 enum Op { Move, Press, Release, Click };
 enum Shape { AnyCursor, Cross, Pointer };
 
@@ -67,11 +65,7 @@ protected:
     static void SetUpTestSuite() {
         InitQuorvatDisplayForTest();
         MovePointer(1000, 700);
-        XSetWindowAttributes a{};
-        a.background_pixel = lgrey.pixel;
-        a.override_redirect = True;
-        top = XCreateWindow(dpy, root, kLeft, kTop, 400, 400, 0, CopyFromParent, InputOutput,
-                            CopyFromParent, CWBackPixel | CWOverrideRedirect, &a);
+        top = MakeOverrideTestWindow(kLeft, kTop, 400, 400);
         ed = new SymbolEditor{};
         canvas = MakeSymWindow(top);
         canvas->sym = &ed->sym;
@@ -274,7 +268,7 @@ TEST_F(SymbolCanvasTest, EditingSymbolsForgetsTheirSignature) {
 }
 
 TEST_F(SymbolCanvasTest, BitmapPressesToggleTheNearestCell) {
-    const uint32_t kBlue = Rgb(blue);
+    const uint32_t kBlue = RgbOf(blue);
     ed->state = SymBitmap;
     DrawSymWindow(canvas, nullptr);
     struct Press { int x, y, cx, cy; bool on; } rows[] = {
@@ -294,8 +288,8 @@ TEST_F(SymbolCanvasTest, BitmapPressesToggleTheNearestCell) {
     EXPECT_EQ(ed->sym.npoints, 0) << "bitmap presses never touch the vector";
     EXPECT_EQ(ed->state, SymBitmap);
     // The grid lines stay grey around the cells.
-    EXPECT_PIXEL(dpy, canvas->window, 12, 12, Rgb(lgrey));
-    EXPECT_PIXEL(dpy, canvas->window, 268, 100, Rgb(lgrey));
+    EXPECT_PIXEL(dpy, canvas->window, 12, 12, RgbOf(lgrey));
+    EXPECT_PIXEL(dpy, canvas->window, 268, 100, RgbOf(lgrey));
 }
 
 }  // namespace

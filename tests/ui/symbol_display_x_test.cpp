@@ -23,8 +23,6 @@ namespace {
 
 constexpr uint32_t kWhite = 0xffffff, kBlack = 0x000000;
 
-uint32_t Rgb(const XColor &c) { return uint32_t(c.red >> 8) << 16 | uint32_t(c.green >> 8) << 8 | (c.blue >> 8); }
-
 int CellH() { return 40 + 2 * txtCharht; }
 int CellX(int k) { return 8 + 72 * k; }
 int CellY(int r) { return 8 + CellH() * r; }
@@ -98,7 +96,7 @@ TEST_F(SymbolDisplayTest, SizeAndTheDialogAroundIt) {
     EXPECT_EQ(wa.height, d->height - 8);
     EXPECT_EQ(symselect->width, d->width + 8);
     EXPECT_EQ(symselect->show, d->window);
-    EXPECT_PIXEL(dpy, d->window, 1, 1, Rgb(lgrey));
+    EXPECT_PIXEL(dpy, d->window, 1, 1, RgbOf(lgrey));
     EXPECT_PIXEL(dpy, d->window, 150, d->height - 10, kWhite);
 }
 
@@ -115,7 +113,7 @@ TEST_F(SymbolDisplayTest, EmptyLibraryShowsOnlyTheWhiteAreaAndIgnoresPresses) {
 }
 
 TEST_F(SymbolDisplayTest, SeventeenSymbolsScrollByWholeRows) {
-    const uint32_t kBlue = Rgb(blue);
+    const uint32_t kBlue = RgbOf(blue);
     EXPECT_EQ(d->count, 17);
     EXPECT_EQ(d->sbar->range, 5 * CellH());
     EXPECT_PIXEL(dpy, d->window, CellX(1) + 16 + 1, CellY(0), kBlue);   // symbol 1: pixel (1, 0)

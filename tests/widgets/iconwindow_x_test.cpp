@@ -22,18 +22,12 @@ constexpr uint32_t kWhite = 0xffffff, kLgrey = 0xc0c0c0, kDgrey = 0x707070;
 int actionCalls = 0;
 int CountAction(void *) { return ++actionCalls; }
 
-uint32_t Rgb(const XColor &c) { return uint32_t(c.red >> 8) << 16 | uint32_t(c.green >> 8) << 8 | (c.blue >> 8); }
-
 class IconWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         InitQuorvatDisplayForTest();
         MovePointer(1000, 700);
-        XSetWindowAttributes a{};
-        a.background_pixel = lgrey.pixel;
-        a.override_redirect = True;
-        top = XCreateWindow(dpy, root, kLeft, kTop, 200, 100, 0, CopyFromParent, InputOutput,
-                            CopyFromParent, CWBackPixel | CWOverrideRedirect, &a);
+        top = MakeOverrideTestWindow(kLeft, kTop, 200, 100);
         passive = MakeIconWindow(top, kPassiveX, kY, &sym, nullptr);
         passive->action = CountAction;  // never called: a passive icon window takes no clicks
         clickable = MakeIconWindow(top, kClickX, kY, &sym, &sym);
@@ -70,7 +64,7 @@ TEST_F(IconWindowTest, BlankIconShowsOnlyTheFrame) {
 }
 
 TEST_F(IconWindowTest, IconCornersLandAtFourAndThirtyFive) {
-    const uint32_t kBlue = Rgb(blue);
+    const uint32_t kBlue = RgbOf(blue);
     struct Row { int bx, by, px, py; } rows[] = {{0, 0, 4, 4}, {31, 31, 35, 35}, {31, 0, 35, 4}};
     for (auto r : rows) {
         SCOPED_TRACE("bit (" + std::to_string(r.bx) + ", " + std::to_string(r.by) + ")");

@@ -41,11 +41,7 @@ protected:
     static void SetUpTestSuite() {
         InitQuorvatDisplayForTest();
         MovePointer(1000, 700);
-        XSetWindowAttributes a{};
-        a.background_pixel = lgrey.pixel;
-        a.override_redirect = True;
-        top = XCreateWindow(dpy, root, kLeft, kTop, 120, 140, 0, CopyFromParent, InputOutput,
-                            CopyFromParent, CWBackPixel | CWOverrideRedirect, &a);
+        top = MakeOverrideTestWindow(kLeft, kTop, 120, 140);
         sb = MakeScrollbar(top, kBarX, kBarY, kBarH);
         sb->scroll = RecordScroll;
         XMapWindow(dpy, sb->window);

@@ -34,11 +34,7 @@ protected:
     static void SetUpTestSuite() {
         InitQuorvatDisplayForTest();
         MovePointer(1000, 700);
-        XSetWindowAttributes a{};
-        a.background_pixel = lgrey.pixel;
-        a.override_redirect = True;
-        top = XCreateWindow(dpy, root, kLeft, kTop, 200, 120, 0, CopyFromParent, InputOutput,
-                            CopyFromParent, CWBackPixel | CWOverrideRedirect, &a);
+        top = MakeOverrideTestWindow(kLeft, kTop, 200, 120);
         tl = MakeTextList(top, kListX, kListY, kListW, kListH, txtFontinfo);
         sb = MakeScrollbar(top, kListX + kListW, kListY, kListH);
         tl->sb = sb;

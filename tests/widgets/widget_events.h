@@ -47,3 +47,13 @@ inline Window MakeTestTopLevel(int x, int y, int w, int h) {
     XMapWindow(dpy, top);
     return top;
 }
+
+// A light grey override-redirect window of the program's connection, left unmapped so that the
+// test maps its widgets first; no window manager moves or frames it.
+inline Window MakeOverrideTestWindow(int x, int y, int w, int h) {
+    XSetWindowAttributes a{};
+    a.background_pixel = lgrey.pixel;
+    a.override_redirect = True;
+    return XCreateWindow(dpy, root, x, y, unsigned(w), unsigned(h), 0, CopyFromParent, InputOutput,
+                         CopyFromParent, CWBackPixel | CWOverrideRedirect, &a);
+}
