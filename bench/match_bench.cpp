@@ -17,6 +17,7 @@
 #include "core/signature.h"
 #include "exec/plugin_match.h"
 #include "tests/core/match_oracle.h"
+#include "tests/support/symbol_points.h"
 
 namespace {
 
@@ -45,11 +46,7 @@ Path RandomShape(std::mt19937 &rng) {
 
 QuorvatAction *NewAction(const Path &canvas) {
     auto *a = new QuorvatAction{};
-    for (auto [x, y] : canvas) {
-        ++a->sym.npoints;
-        a->sym.x[a->sym.npoints] = uint16_t(x);
-        a->sym.y[a->sym.npoints] = uint16_t(y);
-    }
+    a->sym = SymbolThrough(canvas);
     return a;
 }
 

@@ -13,6 +13,7 @@
 #include "core/match.h"
 #include "core/signature.h"
 #include "tests/core/match_oracle.h"
+#include "support/symbol_points.h"
 
 namespace {
 
@@ -137,25 +138,15 @@ TEST(SignatureMatch, AgreesWithThePlainAlgorithm) {
     EXPECT_GT(fewPositions, 2000);
 }
 
-QuorvatSymbol MakeSymbol(std::vector<std::pair<int, int>> canvas) {
-    QuorvatSymbol sym{};
-    for (auto [x, y] : canvas) {
-        ++sym.npoints;
-        sym.x[sym.npoints] = uint16_t(x);
-        sym.y[sym.npoints] = uint16_t(y);
-    }
-    return sym;
-}
-
 // Records in these tests end with the test; ForgetSignature deliberately never frees.
 void Release(QuorvatSymbol &sym) {
     delete[] sym.signature;
     sym.signature = nullptr;
 }
 
-const QuorvatSymbol kL = MakeSymbol({{16, 16}, {16, 256}, {256, 256}});           // "abcd"
-const QuorvatSymbol kDiagonal = MakeSymbol({{16, 16}, {256, 256}});                 // "acbd"
-const QuorvatSymbol kReverseL = MakeSymbol({{256, 256}, {256, 16}, {16, 16}});      // "badc"
+const QuorvatSymbol kL = SymbolThrough({{16, 16}, {16, 256}, {256, 256}});           // "abcd"
+const QuorvatSymbol kDiagonal = SymbolThrough({{16, 16}, {256, 256}});                 // "acbd"
+const QuorvatSymbol kReverseL = SymbolThrough({{256, 256}, {256, 16}, {16, 16}});      // "badc"
 
 TEST(SymbolMatch, CachesTheSymbolSideUntilTheVectorIsReplaced) {
     QuorvatSymbol sym = kL;
@@ -176,7 +167,7 @@ TEST(SymbolMatch, CachesTheSymbolSideUntilTheVectorIsReplaced) {
     EXPECT_EQ(SymbolMatch(&sym, "badc"), 1);
     EXPECT_EQ(SymbolMatch(&sym, "abcd"), 0);
     // Empty vectors match only the empty drawn text.
-    QuorvatSymbol dot = MakeSymbol({{40, 40}});
+    QuorvatSymbol dot = SymbolThrough({{40, 40}});
     EXPECT_EQ(SymbolMatch(&dot, ""), 1);
     EXPECT_EQ(SymbolMatch(&dot, "cccc"), 0);
     Release(sym);
@@ -213,7 +204,7 @@ struct PluginFixture {
 TEST(FirstMatchingAction, EarliestMatchingActionInPluginOrder) {
     PluginFixture f;
     f.Add(kReverseL);
-    QuorvatAction *across = f.Add(MakeSymbol({{16, 16}, {256, 16}, {256, 256}}));  // "cdab"
+    QuorvatAction *across = f.Add(SymbolThrough({{16, 16}, {256, 16}, {256, 256}}));  // "cdab"
     QuorvatAction *l = f.Add(kL);
     f.Add(kDiagonal);
     // Drawn "acbd" becomes "abcd" by the exchange at position 1: the L wins although the

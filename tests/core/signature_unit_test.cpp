@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/signature.h"
+#include "support/symbol_points.h"
 
 namespace {
 
@@ -27,16 +28,6 @@ std::string Signature(const Points &pts) {
     XChar sig[kSignatureSize];
     EXPECT_EQ(StrokeSignature(sig, int(pts.size()), xs.data(), ys.data()), 1);
     return sig;
-}
-
-QuorvatSymbol MakeSymbol(const Points &canvas) {
-    QuorvatSymbol sym{};
-    for (auto [x, y] : canvas) {
-        ++sym.npoints;
-        sym.x[sym.npoints] = uint16_t(x);
-        sym.y[sym.npoints] = uint16_t(y);
-    }
-    return sym;
 }
 
 std::string SymbolSig(const QuorvatSymbol &sym, int *count = nullptr) {
@@ -76,7 +67,7 @@ TEST(VectorLineToPoints, AppendsAtTheGivenCount) {
 }
 
 TEST(SymVectorToPoints, LShapeOnTheGrid) {
-    QuorvatSymbol sym = MakeSymbol({{16, 16}, {16, 256}, {256, 256}});
+    QuorvatSymbol sym = SymbolThrough({{16, 16}, {16, 256}, {256, 256}});
     int16_t xs[kSymbolPointBuffer], ys[kSymbolPointBuffer];
     ASSERT_EQ(SymVectorToPoints(&sym, xs, ys), 62);
     // Down from (0, 0) to (0, 30), then the common vertex again and right to (30, 30).
@@ -88,16 +79,16 @@ TEST(SymVectorToPoints, LShapeOnTheGrid) {
 
 TEST(SymVectorToPoints, ShortAndDegenerateVectors) {
     int n = -1;
-    EXPECT_EQ(SymbolSig(MakeSymbol({}), &n), "");
+    EXPECT_EQ(SymbolSig(SymbolThrough({}), &n), "");
     EXPECT_EQ(n, 0);
-    EXPECT_EQ(SymbolSig(MakeSymbol({{100, 100}}), &n), "");
+    EXPECT_EQ(SymbolSig(SymbolThrough({{100, 100}}), &n), "");
     EXPECT_EQ(n, 0);
     // Two vector points in the same cell give a segment of length zero: one point.
-    SymbolSig(MakeSymbol({{100, 100}, {103, 103}}), &n);
+    SymbolSig(SymbolThrough({{100, 100}, {103, 103}}), &n);
     EXPECT_EQ(n, 1);
     // Values below 16 map to the cells -2 and -1.
     int16_t xs[kSymbolPointBuffer], ys[kSymbolPointBuffer];
-    QuorvatSymbol low = MakeSymbol({{0, 8}, {8, 8}});
+    QuorvatSymbol low = SymbolThrough({{0, 8}, {8, 8}});
     ASSERT_EQ(SymVectorToPoints(&low, xs, ys), 2);
     EXPECT_EQ(xs[0], -2);
     EXPECT_EQ(ys[0], -1);
@@ -119,7 +110,7 @@ TEST(SymVectorToPoints, ForeignVectorsStayInsideTheArrays) {
     capped.npoints = kMaxSymbolPoints;
     EXPECT_EQ(SymbolSig(sym), SymbolSig(capped));
     // Values up to 527 keep their own cells.
-    QuorvatSymbol wide = MakeSymbol({{16, 16}, {520, 16}});
+    QuorvatSymbol wide = SymbolThrough({{16, 16}, {520, 16}});
     SymbolSig(wide, &n);
     EXPECT_EQ(n, 64);
 }

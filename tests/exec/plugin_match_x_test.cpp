@@ -13,22 +13,13 @@
 #include "exec/plugin_match.h"
 #include "recorder.h"
 #include "runtime/base_display.h"
+#include "support/symbol_points.h"
 #include "support/xserver.h"
 
 namespace {
 
 using Words = std::vector<std::string>;
 using Path = std::vector<std::pair<int, int>>;
-
-QuorvatSymbol MakeSymbol(const Path &canvas) {
-    QuorvatSymbol sym{};
-    for (auto [x, y] : canvas) {
-        ++sym.npoints;
-        sym.x[sym.npoints] = uint16_t(x);
-        sym.y[sym.npoints] = uint16_t(y);
-    }
-    return sym;
-}
 
 struct Stroke {
     std::vector<int16_t> x, y;
@@ -77,9 +68,9 @@ protected:
 };
 
 TEST_F(PluginMatchRun, FirstMatchingActionRunsAndNoMatchRunsNothing) {
-    Add(MakeSymbol({{16, 16}, {16, 256}, {256, 256}}), "first");    // "abcd"
-    Add(MakeSymbol({{16, 16}, {256, 256}}), "second");              // "acbd"
-    Add(MakeSymbol({{256, 256}, {256, 16}, {16, 16}}), "third");    // "badc"
+    Add(SymbolThrough({{16, 16}, {16, 256}, {256, 256}}), "first");    // "abcd"
+    Add(SymbolThrough({{16, 16}, {256, 256}}), "second");              // "acbd"
+    Add(SymbolThrough({{256, 256}, {256, 16}, {16, 16}}), "third");    // "badc"
     Stroke diagonal{{}, {}};
     for (int i = 0; i < 31; ++i) diagonal.x.push_back(int16_t(200 + i)), diagonal.y.push_back(int16_t(100 + i));
     // "acbd" reaches the first symbol by one exchange, so it wins over the exact second one.

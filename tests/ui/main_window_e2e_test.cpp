@@ -15,6 +15,7 @@
 #include "support/input.h"
 #include "support/pixels.h"
 #include "support/runner.h"
+#include "support/symbol_points.h"
 #include "support/wm.h"
 #include "support/xserver.h"
 #include "widgets/icon.h"
@@ -23,13 +24,9 @@ namespace {
 
 constexpr uint32_t kBlue = 0x000079, kWhite = 0xffffff;
 
-QuorvatAction *ShapeAction(const char *name, std::initializer_list<std::pair<int, int>> points) {
+QuorvatAction *ShapeAction(const char *name, const std::vector<std::pair<int, int>> &points) {
     auto *a = new QuorvatAction{};
-    for (auto [x, y] : points) {
-        ++a->sym.npoints;
-        a->sym.x[a->sym.npoints] = uint16_t(x);
-        a->sym.y[a->sym.npoints] = uint16_t(y);
-    }
+    a->sym = SymbolThrough(points);
     VectorToBitmap(&a->sym);
     FieldCopy(a->name, name);
     return a;
