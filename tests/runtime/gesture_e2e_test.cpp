@@ -48,21 +48,6 @@ bool Exists(const std::string &path) {
     return stat(path.c_str(), &st) == 0;
 }
 
-// Our overlays are the only override-redirect windows of that size on the screen.
-bool OverlayUp(Display *d) {
-    Window r, parent, *kids = nullptr;
-    unsigned n = 0;
-    bool up = false;
-    if (!XQueryTree(d, DefaultRootWindow(d), &r, &parent, &kids, &n)) return false;
-    for (unsigned i = 0; i < n && !up; ++i) {
-        XWindowAttributes wa;
-        up = XGetWindowAttributes(d, kids[i], &wa) && wa.map_state == IsViewable && wa.override_redirect &&
-             wa.width >= 500 && wa.height >= 500;
-    }
-    if (kids) XFree(kids);
-    return up;
-}
-
 class GestureE2E : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -82,17 +67,7 @@ protected:
         mainWindow = q.WaitForMappedWindow("Quorvat");
         ASSERT_NE(mainWindow, Window(None));
     }
-    // Consecutive motions merge while the pointer is frozen, so the rest of the path follows
-    // once the overlay shows that the stroke has begun.
-    void Stroke(int x, int y) {
-        ASSERT_TRUE(MovePointer(x, y));
-        ASSERT_TRUE(PressButton(Button3));
-        ASSERT_TRUE(MovePointer(x + 1, y + 1));
-        ASSERT_TRUE(WaitFor([&] { return OverlayUp(d); })) << "the stroke did not start";
-        for (int k = 1; k <= 20; ++k) ASSERT_TRUE(MovePointer(x + 10 * k, y + 10 * k));
-        ASSERT_TRUE(ReleaseButton(Button3));
-        ASSERT_TRUE(WaitFor([&] { return !OverlayUp(d); }));
-    }
+    void Stroke(int x, int y) { DrawStroke(d, x, y, 10, 10, 20); }
     bool NeverExists(const std::string &path) { return !WaitFor([&] { return Exists(path); }, 500); }
 
     TempInstallDir dir;

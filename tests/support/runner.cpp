@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "input.h"
 #include "spawn.h"
 #include "xserver.h"
 
@@ -185,4 +186,28 @@ Window QuorvatProcess::WaitForMappedWindow(const std::string &wm_class, int time
             timeout_ms);
     XCloseDisplay(d);
     return found;
+}
+
+bool StrokeOverlayShown(Display *d) {
+    Window r, parent, *kids = nullptr;
+    unsigned n = 0;
+    bool up = false;
+    if (!XQueryTree(d, DefaultRootWindow(d), &r, &parent, &kids, &n)) return false;
+    for (unsigned i = 0; i < n && !up; ++i) {
+        XWindowAttributes wa;
+        up = XGetWindowAttributes(d, kids[i], &wa) && wa.map_state == IsViewable && wa.override_redirect &&
+             wa.width >= 500 && wa.height >= 500;
+    }
+    if (kids) XFree(kids);
+    return up;
+}
+
+void DrawStroke(Display *d, int x, int y, int dx, int dy, int steps) {
+    ASSERT_TRUE(MovePointer(x, y));
+    ASSERT_TRUE(PressButton(Button3));
+    ASSERT_TRUE(MovePointer(x + (dx > 0) - (dx < 0), y + (dy > 0) - (dy < 0)));
+    ASSERT_TRUE(WaitFor([&] { return StrokeOverlayShown(d); })) << "the stroke did not start";
+    for (int k = 1; k <= steps; ++k) ASSERT_TRUE(MovePointer(x + dx * k, y + dy * k));
+    ASSERT_TRUE(ReleaseButton(Button3));
+    ASSERT_TRUE(WaitFor([&] { return !StrokeOverlayShown(d); }));
 }

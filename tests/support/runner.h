@@ -18,6 +18,9 @@
 //
 //   DrawButtonGrabbed(d, b), FindMappedWindow(d, cls): the same observations once, on any
 //   connection; ReadFile(path): a file's bytes.
+//   StrokeOverlayShown(d)            whether the program's stroke overlay is up
+//   DrawStroke(d, x, y, dx, dy, n)   a right-button stroke from (x, y) in n steps of (dx, dy),
+//                                    waiting for the overlay to show and to go again
 //
 // The child's environment is the test's, with DISPLAY set to the private server (so a run
 // without -d never reaches the user's display) and QUORVAT removed unless SetEnv sets it.
@@ -112,3 +115,8 @@ std::string ReadFile(const std::string &path);
 bool DrawButtonGrabbed(Display *display, unsigned button);
 // A viewable window whose WM_CLASS class (or "class.name") equals wm_class, or None.
 Window FindMappedWindow(Display *display, const std::string &wm_class);
+// The overlays are the only viewable override-redirect windows of at least 500 by 500.
+bool StrokeOverlayShown(Display *display);
+// Consecutive motions merge while the pointer is frozen, so the path after the first step
+// follows once the overlay shows that the stroke has begun. Failures are gtest failures.
+void DrawStroke(Display *display, int x, int y, int dx, int dy, int steps);
