@@ -7,6 +7,8 @@
 //                root). Also done at exit.
 //   TwmRunning() whether our twm is alive.
 //   FrameOf(d, w) the child of the root that contains w (twm's frame, or w itself unmanaged).
+//   SendDeleteWindow(d, w)  the WM_DELETE_WINDOW message of a window manager's close, sent to w
+//                from connection d and synchronised.
 #pragma once
 
 // gtest comes before the X headers, whose macros (None, Bool) would break it.
@@ -18,3 +20,4 @@ void StartTwm();
 void StopTwm();
 bool TwmRunning();
 Window FrameOf(Display *display, Window window);
+void SendDeleteWindow(Display *display, Window window);

@@ -10,6 +10,7 @@
 
 #include "../exec/recorder.h"
 #include "core/match.h"
+#include "support/wm.h"
 #include "ui/main/main_window.h"
 #include "widgets/iconwindow.h"
 #include "widgets/scrollbar.h"
@@ -276,15 +277,7 @@ TEST_F(ActionEditorTest, WindowManagerCloseActsAsCancel) {
     OpenEdit(0);
     ChooseSymbol(1);
     Display *wm = OpenTestDisplay();
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = act->window;
-    e.xclient.message_type = XInternAtom(wm, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = long(XInternAtom(wm, "WM_DELETE_WINDOW", False));
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(wm, act->window, False, NoEventMask, &e);
-    XSync(wm, False);
+    SendDeleteWindow(wm, act->window);
     XCloseDisplay(wm);
     EXPECT_TRUE(PumpUntil([] { return !Viewable(act->window); }));
     EXPECT_EQ(editingPlugin, 0);

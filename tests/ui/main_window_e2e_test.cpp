@@ -200,15 +200,7 @@ TEST_F(MainWindowE2E, SelectThenDeleteThroughTheRightButtonMenuRewritesThePlugin
 TEST_F(MainWindowE2E, TheWindowManagersCloseOnlyHidesTheWindow) {
     StartTwm();
     StartQuorvat();
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = main;
-    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, main, False, NoEventMask, &e);
-    XSync(d, False);
+    SendDeleteWindow(d, main);
     EXPECT_TRUE(WaitFor([&] {
         XWindowAttributes wa;
         return XGetWindowAttributes(d, main, &wa) && wa.map_state != IsViewable;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "exec/execute.h"
+#include "support/wm.h"
 #include "tests/ui/main_fixture.h"
 #include "ui/action/action_editor.h"
 #include "ui/main/clipboard.h"
@@ -266,15 +267,7 @@ TEST_F(MainWindow, RealDoubleClickOpensTheEditorAndTheRightButtonMenuCopies) {
 
 TEST_F(MainWindow, TheWindowManagersCloseHidesTheWindowAndShowQuorvatRaisesIt) {
     Display *wm = OpenTestDisplay();
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = app->window;
-    e.xclient.message_type = XInternAtom(wm, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = long(XInternAtom(wm, "WM_DELETE_WINDOW", False));
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(wm, app->window, False, NoEventMask, &e);
-    XSync(wm, False);
+    SendDeleteWindow(wm, app->window);
     EXPECT_TRUE(PumpUntil([] { return !Viewable(app->window); }));
     EXPECT_EQ(QuorvatAppWindow, app->window) << "system:showquorvat raises this window";
     XCloseDisplay(wm);
