@@ -84,13 +84,6 @@ inline void StartMainWindow(int ndefault) {
     PumpUntil([] { return Viewable(app->window); });
 }
 
-inline InputPoint RootOf(Window w, int x = 0, int y = 0) {
-    int rx = 0, ry = 0;
-    Window child;
-    XTranslateCoordinates(dpy, w, root, x, y, &rx, &ry, &child);
-    return {rx, ry};
-}
-
 // The pixels of colour rgb in an area of a window, and the columns they span.
 struct Ink {
     int count = 0, left = 1 << 30, right = -1;

@@ -40,27 +40,14 @@ std::string TextAt(const std::string &b, size_t off, size_t size) {
     return s.substr(0, s.find('\0'));
 }
 
-InputPoint RootOf(Window w) {
-    int x = 0, y = 0;
-    Window child;
-    XTranslateCoordinates(dpy, w, root, 0, 0, &x, &y, &child);
-    return {x, y};
-}
-
-void Step() {
-    PumpWidgets();
-    XSync(dpy, False);
-    PumpWidgets();
-}
-
 void ClickAt(Window w, int x, int y) {
     InputPoint o = RootOf(w);
     MovePointer(o.x + x, o.y + y);
-    Step();
+    SettleWidgets();
     PressButton(1);
-    Step();
+    SettleWidgets();
     ReleaseButton(1);
-    Step();
+    SettleWidgets();
 }
 
 void ClickButton(XButton *b) { ClickAt(b->window, b->width / 2, b->height / 2); }
@@ -69,29 +56,29 @@ void ClickButton(XButton *b) { ClickAt(b->window, b->width / 2, b->height / 2); 
 void Choose(XButton *pulldown, int row) {
     InputPoint o = RootOf(pulldown->window);
     MovePointer(o.x + 20, o.y + 10);
-    Step();
+    SettleWidgets();
     PressButton(1);
-    Step();
+    SettleWidgets();
     XMenu *m = static_cast<XMenu *>(pulldown->menu);
     ASSERT_TRUE(PumpUntil([m] { return Viewable(m->window); }));
     MovePointer(m->x + 20, m->y + 4 + row * m->itemheight + m->itemheight / 2);
-    Step();
+    SettleWidgets();
     ReleaseButton(1);
-    Step();
+    SettleWidgets();
 }
 
 // Replaces the text of a field by typing: Control-A, Control-K, then the characters.
 void TypeInto(TextEditor *t, const std::string &text) {
     InputPoint o = RootOf(t->window);
     MovePointer(o.x + 5, o.y + 12);
-    Step();
+    SettleWidgets();
     TypeKeysym(XK_a, {XK_Control_L});
     TypeKeysym(XK_k, {XK_Control_L});
     for (char c : text) {
         bool shifted = (c >= 'A' && c <= 'Z') || strchr("%~!@#$^&*()_+{}|:\"<>?", c);
         TypeKeysym(KeySym(c), shifted ? std::vector<KeySym>{XK_Shift_L} : std::vector<KeySym>{});
     }
-    Step();
+    SettleWidgets();
 }
 
 class PrefsDialogTest : public ::testing::Test {
@@ -113,7 +100,7 @@ protected:
     void Open() {
         OpenUserOptions();
         ASSERT_TRUE(PumpUntil([] { return Viewable(opt->window); }));
-        Step();
+        SettleWidgets();
     }
     std::string OptionsPath() const { return dir.Sub("options/default.user"); }
     TempInstallDir dir;
@@ -147,7 +134,7 @@ TEST_F(PrefsDialogTest, OpeningShowsTheLivePreferences) {
         EXPECT_STREQ(opt->snd->buffer, "aplay -q %s");
         EXPECT_EQ(opt->dosplash->state, 0);
         optClickCancel(nullptr);
-        Step();
+        SettleWidgets();
     }
 }
 
@@ -213,7 +200,7 @@ TEST_F(PrefsDialogTest, SensitivityIsReadLikeADecimalNumberAndLongTextIsCut) {
         Open();
         TextEditorInit(opt->txt, r.typed);
         optClickSave(nullptr);
-        Step();
+        SettleWidgets();
         EXPECT_EQ(user->sensitivity, r.stored) << "typed \"" << r.typed << "\"";
         EXPECT_EQ(I32At(ReadFile(OptionsPath()), 17), r.stored);
     }

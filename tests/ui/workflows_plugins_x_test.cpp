@@ -35,27 +35,14 @@
 
 namespace {
 
-InputPoint RootOf(Window w) {
-    int x = 0, y = 0;
-    Window child;
-    XTranslateCoordinates(dpy, w, root, 0, 0, &x, &y, &child);
-    return {x, y};
-}
-
-void Step() {
-    PumpWidgets();
-    XSync(dpy, False);
-    PumpWidgets();
-}
-
 void ClickButton(XButton *b) {
     InputPoint o = RootOf(b->window);
     MovePointer(o.x + b->width / 2, o.y + b->height / 2);
-    Step();
+    SettleWidgets();
     PressButton(1);
-    Step();
+    SettleWidgets();
     ReleaseButton(1);
-    Step();
+    SettleWidgets();
 }
 
 // The pick's class label, seen from another connection: a viewable override-redirect child of
@@ -89,9 +76,9 @@ void PickThrough(const std::vector<InputPoint> &path, std::vector<LabelSeen> *la
     XButton *yes = app->newdlog->yes;
     InputPoint o = RootOf(yes->window);
     MovePointer(o.x + yes->width / 2, o.y + yes->height / 2);
-    Step();
+    SettleWidgets();
     PressButton(1);
-    Step();
+    SettleWidgets();
     ReleaseButton(1);
     std::thread input([&path, labels] {
         Display *d = OpenTestDisplay();
@@ -112,9 +99,9 @@ void PickThrough(const std::vector<InputPoint> &path, std::vector<LabelSeen> *la
         ReleaseButton(1);
         XCloseDisplay(d);
     });
-    Step();  // the Yes button's action runs the pick until the release
+    SettleWidgets();  // the Yes button's action runs the pick until the release
     input.join();
-    Step();
+    SettleWidgets();
 }
 
 int RegistryCount(const char *classname) {
@@ -222,11 +209,11 @@ TEST_F(WorkflowsTest, RenamingChangesTheDisplayNameAndItsFileOnly) {
     EXPECT_STREQ(editname->title, "Renamed.app");
     InputPoint o = RootOf(txt->window);
     MovePointer(o.x + 5, o.y + 12);
-    Step();
+    SettleWidgets();
     TypeKeysym(XK_a, {XK_Control_L});
     TypeKeysym(XK_k, {XK_Control_L});
     for (char c : std::string("my editor")) TypeKeysym(c == ' ' ? XK_space : KeySym(c));
-    Step();
+    SettleWidgets();
     XMenu *before = static_cast<XMenu *>(app->txt->menu);
     ClickButton(editname->yes);
     EXPECT_TRUE(PumpUntil([] { return !Viewable(editname->window); }));
@@ -270,7 +257,7 @@ TEST_F(WorkflowsTest, APluginFromAFileNamedOtherwiseKeepsThatFile) {
     EXPECT_FALSE(Exists(PluginPath("Odd.app"))) << "no second file for the same plugin";
     mbPluginDelete(nullptr, app);
     YesDeletePlugin(confirm);
-    Step();
+    SettleWidgets();
     EXPECT_FALSE(Exists(dir->Sub("plugins/odd.qla")));
     EXPECT_EQ(RegistryCount("Odd.app"), 0);
 }
@@ -284,7 +271,7 @@ TEST_F(WorkflowsTest, RenamingAPluginDeletedMeanwhileWritesNothing) {
     ASSERT_FALSE(Exists(PluginPath("Gone.app")));
     TextEditorInit(static_cast<TextEditor *>(editname->child), "late name");
     SaveNewPluginName(editname);
-    Step();
+    SettleWidgets();
     EXPECT_FALSE(Exists(PluginPath("Gone.app")));
     EXPECT_FALSE(Viewable(editname->window));
 }
@@ -300,7 +287,7 @@ TEST_F(WorkflowsTest, APluginWhoseFileCannotBeDeletedStays) {
     EXPECT_EQ(err.rfind("Delete Plugin: ", 0), 0u) << err;
     EXPECT_EQ(RegistryCount("Stuck.app"), 1);
     EXPECT_EQ(app->plugin, pin);
-    Step();
+    SettleWidgets();
 }
 
 TEST_F(WorkflowsTest, TheFirstGestureOffersTheDownloadOnceAndYesOpensTheAddress) {
@@ -318,7 +305,7 @@ TEST_F(WorkflowsTest, TheFirstGestureOffersTheDownloadOnceAndYesOpensTheAddress)
     EXPECT_EQ(rec.Invocations()[0], std::vector<std::string>{std::string(QuorvatDownloadURLprefix) +
                                                              "Probe%20App.x%26y%3D1"});
     EXPECT_EQ(FindNewPlugin(app, "Probe App.x&y=1", 300, 300), 1) << "asked once per run";
-    Step();
+    SettleWidgets();
     EXPECT_FALSE(Viewable(app->dlog->window));
     EXPECT_EQ(PluginDownloadURL("XTerm.xterm"), std::string(QuorvatDownloadURLprefix) + "XTerm.xterm");
     strcpy(user->urlcmd, defaultURLcmd);

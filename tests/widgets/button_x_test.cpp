@@ -27,14 +27,6 @@ void Record(void *arg) { calls.push_back(arg); }
 void RecordBox(void *arg, int on) { boxCalls.push_back({arg, on}); }
 void DisableSelf(void *arg) { static_cast<XButton *>(arg)->state = 0; }
 
-// Dispatch what has arrived, then make sure our own requests (grabs) reached the server
-// before the next XTest step.
-void Step() {
-    PumpWidgets();
-    XSync(dpy, False);
-    PumpWidgets();
-}
-
 struct Ink {
     int minx = 1 << 20, maxx = -1, miny = 1 << 20, maxy = -1;
     int count = 0;
@@ -72,9 +64,9 @@ protected:
     void TearDown() override {
         ReleaseButton(1);
         MovePointer(900, 700);
-        Step();
+        SettleWidgets();
         XUnmapWindow(dpy, button->window);
-        Step();
+        SettleWidgets();
     }
     // Root position of a point of the button.
     static void At(int x, int y) { MovePointer(kTopX + kBx + x, kTopY + kBy + y); }
@@ -96,12 +88,12 @@ TEST_F(ButtonTest, ReleasePositionDecidesTheCall) {
         calls.clear();
         At(10, 10);
         PressButton(1);
-        Step();
+        SettleWidgets();
         ASSERT_EQ(button->state, 2) << "pressed";
         EXPECT_PIXEL(dpy, button->window, 0, 0, kDgrey) << "drawn sunken while held";
         At(r.rx, r.ry);
         ReleaseButton(1);
-        Step();
+        SettleWidgets();
         EXPECT_EQ(button->state, 1) << r.rx << "," << r.ry;
         EXPECT_EQ(calls.size(), r.called ? 1u : 0u) << "release at " << r.rx << "," << r.ry;
         if (r.called && !calls.empty()) {
@@ -113,7 +105,7 @@ TEST_F(ButtonTest, ReleasePositionDecidesTheCall) {
 
 TEST_F(ButtonTest, LeavingAndComingBackWhileHeldStillCalls) {
     DragPath(1, {{kTopX + kBx + 10, kTopY + kBy + 10}, {kTopX + 250, kTopY + 150}, {kTopX + kBx + 30, kTopY + kBy + 12}});
-    Step();
+    SettleWidgets();
     EXPECT_EQ(calls.size(), 1u);
 }
 
@@ -122,11 +114,11 @@ TEST_F(ButtonTest, DisabledButtonIgnoresPressAndRelease) {
     DrawButton(button, nullptr);
     At(10, 10);
     PressButton(1);
-    Step();
+    SettleWidgets();
     EXPECT_EQ(button->state, 0);
     EXPECT_PIXEL(dpy, button->window, 0, 0, kWhite) << "still raised";
     ReleaseButton(1);
-    Step();
+    SettleWidgets();
     EXPECT_TRUE(calls.empty());
 }
 
@@ -170,7 +162,7 @@ TEST_F(ButtonTest, CallbackThatDisablesLeavesItGrey) {
     button->action = DisableSelf;
     At(10, 10);
     Click(1);
-    Step();
+    SettleWidgets();
     EXPECT_EQ(button->state, 0);
     Ink grey = InkOf(button->window, kBw, 24, kBlack);
     EXPECT_EQ(grey.count, 0) << "label repainted in dark grey after the callback";

@@ -39,12 +39,6 @@ XMenu *Menu(std::vector<const char *> labels, std::vector<XMenu *> subs = {}, XM
     return MakeMenu(root, 0, 0, labelFontinfo, items, int(labels.size()));
 }
 
-void Step() {
-    PumpWidgets();
-    XSync(dpy, False);
-    PumpWidgets();
-}
-
 bool PointerFree() {
     Display *d = OpenTestDisplay();
     bool free = XGrabPointer(d, DefaultRootWindow(d), False, ButtonReleaseMask, GrabModeAsync, GrabModeAsync,
@@ -52,13 +46,6 @@ bool PointerFree() {
     XUngrabPointer(d, CurrentTime);
     XCloseDisplay(d);
     return free;
-}
-
-InputPoint RootOf(Window w) {
-    int x = 0, y = 0;
-    Window child;
-    XTranslateCoordinates(dpy, w, root, 0, 0, &x, &y, &child);
-    return {x, y};
 }
 
 class MenuTest : public ::testing::Test {
@@ -77,7 +64,7 @@ protected:
         ReleaseButton(3);
         ReleaseButton(1);
         MovePointer(1000, 760);
-        Step();
+        SettleWidgets();
     }
     // Opens a menu as the main window's popup does: the right button is down, then the grab.
     static void Open(XMenu *m, int x, int y) {
@@ -86,11 +73,11 @@ protected:
         PopUpMenu(x, y, m);
         XGrabPointer(dpy, m->window, False, ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
                      GrabModeAsync, None, None, CurrentTime);
-        Step();
+        SettleWidgets();
     }
     static void In(XMenu *m, int x, int y) {
         MovePointer(m->x + x, m->y + y);
-        Step();
+        SettleWidgets();
     }
     static void Row(XMenu *m, int i) { In(m, 10, i * m->itemheight + m->itemheight / 2 + 4); }
     static inline Window top = 0;
@@ -120,7 +107,7 @@ TEST_F(MenuTest, TrackingRowsAndHighlight) {
         }
     }
     ReleaseButton(3);
-    Step();
+    SettleWidgets();
     EXPECT_EQ(calls, std::vector<std::string>{"Third"});
     EXPECT_FALSE(Viewable(plain->window));
 }
@@ -143,7 +130,7 @@ TEST_F(MenuTest, SubmenuArrowSitsAtTheRightOfItsRow) {
     EXPECT_NE(PixelAt(dpy, cascade->window, ax + 1, 1 + 3 + (ih - 11) / 2), 0xe8e8e8u) << "no arrow on Alpha";
     In(cascade, -50, -50);
     ReleaseButton(3);
-    Step();
+    SettleWidgets();
     EXPECT_TRUE(calls.empty());
 }
 
@@ -159,13 +146,13 @@ TEST_F(MenuTest, ReleaseInDeepestSubmenuFiresItThenTheParents) {
     Row(deep, 0);
     EXPECT_EQ(deep->selected, 0);
     MovePointer(1000, 760);
-    Step();
+    SettleWidgets();
     EXPECT_EQ(deep->selected, -1) << "leaving every menu clears the deepest highlight";
     EXPECT_EQ(middle->selected, 1) << "the items that opened submenus stay lit";
     EXPECT_EQ(cascade->selected, 1);
     Row(deep, 0);
     ReleaseButton(3);
-    Step();
+    SettleWidgets();
     EXPECT_EQ(calls, (std::vector<std::string>{"Deep", "Two", "Beta"}));
     EXPECT_FALSE(Viewable(cascade->window));
     EXPECT_FALSE(Viewable(middle->window));
@@ -186,7 +173,7 @@ TEST_F(MenuTest, MovingToAnotherItemClosesTheWholeCascadeBelow) {
     EXPECT_EQ(cascade->submenu, nullptr);
     EXPECT_EQ(middle->submenu, nullptr);
     ReleaseButton(3);
-    Step();
+    SettleWidgets();
     EXPECT_EQ(calls, std::vector<std::string>{"Gamma"});
     Open(cascade, 200, 300);
     EXPECT_EQ(cascade->selected, -1);
@@ -199,7 +186,7 @@ TEST_F(MenuTest, ReleaseOutsideAfterLeavingFiresNothing) {
     In(plain, plain->width + 40, 10);
     EXPECT_EQ(plain->selected, -1);
     ReleaseButton(3);
-    Step();
+    SettleWidgets();
     EXPECT_TRUE(calls.empty());
     EXPECT_FALSE(Viewable(plain->window));
     EXPECT_TRUE(PointerFree());
@@ -221,7 +208,7 @@ protected:
     }
     static void OnBar(int x, int y = 5) {
         MovePointer(origin.x + x, origin.y + y);
-        Step();
+        SettleWidgets();
     }
     static inline XMenuBar *bar;
     static inline XMenu *fileMenu, *editMenu;
@@ -248,7 +235,7 @@ TEST_F(MenuBarTest, EntryBoundariesAndReleaseOnTheBar) {
         calls.clear();
         OnBar(r.x);
         PressButton(1);
-        Step();
+        SettleWidgets();
         EXPECT_EQ(bar->selected, r.selected) << "press at x " << r.x;
         EXPECT_EQ(Viewable(fileMenu->window), r.selected == 0) << "x " << r.x;
         EXPECT_EQ(Viewable(editMenu->window), r.selected == 1) << "x " << r.x;
@@ -259,7 +246,7 @@ TEST_F(MenuBarTest, EntryBoundariesAndReleaseOnTheBar) {
             EXPECT_PIXEL(dpy, bar->window, bar->itemx[r.selected] - 8, 2, kWhite) << "entry highlighted";
         }
         ReleaseButton(1);
-        Step();
+        SettleWidgets();
         EXPECT_EQ(bar->selected, -1);
         EXPECT_FALSE(Viewable(fileMenu->window));
         EXPECT_FALSE(Viewable(editMenu->window));
@@ -271,7 +258,7 @@ TEST_F(MenuBarTest, EntryBoundariesAndReleaseOnTheBar) {
 TEST_F(MenuBarTest, DraggingAlongTheBarSwitchesMenus) {
     OnBar(bar->itemx[0] + 2);
     PressButton(1);
-    Step();
+    SettleWidgets();
     ASSERT_TRUE(Viewable(fileMenu->window));
     OnBar(bar->itemx[1] + 2);
     EXPECT_EQ(bar->selected, 1);
@@ -280,19 +267,19 @@ TEST_F(MenuBarTest, DraggingAlongTheBarSwitchesMenus) {
     OnBar(bar->itemx[1] + 2, bar->height);  // the bar's lower edge: nothing happens
     EXPECT_EQ(bar->selected, 1);
     ReleaseButton(1);
-    Step();
+    SettleWidgets();
     EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(MenuBarTest, ReleaseInTheMenuChoosesItsItem) {
     OnBar(bar->itemx[0] + 2);
     PressButton(1);
-    Step();
+    SettleWidgets();
     MovePointer(fileMenu->x + 10, fileMenu->y + fileMenu->itemheight + 10);
-    Step();
+    SettleWidgets();
     EXPECT_EQ(fileMenu->selected, 1);
     ReleaseButton(1);
-    Step();
+    SettleWidgets();
     EXPECT_EQ(calls, std::vector<std::string>{"Open"});
     EXPECT_FALSE(Viewable(fileMenu->window));
     EXPECT_EQ(bar->selected, -1);
@@ -314,21 +301,21 @@ TEST_F(MenuTest, PulldownButtonOpensOverItselfAndTakesTheChoice) {
     InputPoint o = RootOf(b->window);
     MovePointer(o.x + 30, o.y + 10);
     PressButton(1);
-    Step();
+    SettleWidgets();
     ASSERT_TRUE(Viewable(choices->window));
     ReleaseButton(1);
-    Step();
+    SettleWidgets();
     EXPECT_TRUE(calls.empty()) << "a click without moving chooses nothing";
     EXPECT_FALSE(Viewable(choices->window));
     EXPECT_EQ(b->state, 1) << "the button itself never goes down";
     PressButton(1);
-    Step();
+    SettleWidgets();
     ASSERT_TRUE(Viewable(choices->window));
     EXPECT_EQ(choices->x, o.x);
     EXPECT_EQ(choices->y, o.y);
     Row(choices, 2);
     ReleaseButton(1);
-    Step();
+    SettleWidgets();
     EXPECT_EQ(calls, std::vector<std::string>{"XTerm.XTerm"});
     EXPECT_STREQ(b->label, "XTerm.XTerm");
     EXPECT_EQ(b->label_width, XTextWidth(labelFontinfo, "XTerm.XTerm", 11));

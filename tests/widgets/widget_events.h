@@ -8,6 +8,7 @@
 
 #include "runtime/base_display.h"
 #include "runtime/base_winobj.h"
+#include "support/input.h"
 #include "support/xserver.h"
 
 inline int widgetKeyPresses = 0;
@@ -31,6 +32,22 @@ inline bool PumpUntil(const std::function<bool()> &cond, int timeout_ms = 3000) 
             return cond();
         },
         timeout_ms);
+}
+
+// Dispatches what has arrived, then makes sure the program's own requests (grabs) reached the
+// server before the next XTest step.
+inline void SettleWidgets() {
+    PumpWidgets();
+    XSync(dpy, False);
+    PumpWidgets();
+}
+
+// Where (x, y) of window w lies on the root window.
+inline InputPoint RootOf(Window w, int x = 0, int y = 0) {
+    int rx = 0, ry = 0;
+    Window child;
+    XTranslateCoordinates(dpy, w, root, x, y, &rx, &ry, &child);
+    return {rx, ry};
 }
 
 inline bool Viewable(Window w) {
