@@ -84,6 +84,12 @@ void SetTextListTop(XTextList *tl, int top) {
     DrawTextList(tl, nullptr);
 }
 
+void AttachScrollbar(XTextList *tl, XScrollbar *sb) {
+    tl->sb = sb;
+    sb->scroll = ListScrollUp;
+    sb->scrollarg = tl;
+}
+
 void ListScrollUp(void *obj, int ypos) {
     auto *tl = static_cast<XTextList *>(obj);
     SetTextListTop(tl, ypos / tl->itemheight);

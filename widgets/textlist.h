@@ -17,7 +17,7 @@ struct XTextList {
     Window window;
     int32_t width, height;
     GC gc;
-    XScrollbar *sb;  // set by the owner before the list is filled
+    XScrollbar *sb;  // attached by the owner before the list is filled
     int32_t nitems;
     int32_t top;       // index of the string in the first row
     int32_t visible;   // rows that fit: (height - 8) / itemheight
@@ -29,9 +29,10 @@ struct XTextList {
     SelectFn select;
 };
 
-// Empty and unmapped. The owner sets sb, select and selectarg, points the scrollbar's scroll at
-// ListScrollUp with the list as its scrollarg, and maps both.
+// Empty and unmapped. The owner sets select and selectarg, attaches the scrollbar and maps both.
 XTextList *MakeTextList(Window parent, int x, int y, int width, int height, XFontStruct *fontinfo);
+// The list's sb, with the scrollbar's scroll pointed at ListScrollUp on the list.
+void AttachScrollbar(XTextList *tl, XScrollbar *sb);
 // A new array of n strings; top and selected are kept.
 void SetListItems(XTextList *tl, XChar **items, int n);
 // A new count for the same array, after the owner added or removed strings in place.

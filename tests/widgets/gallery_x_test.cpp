@@ -127,9 +127,7 @@ TEST(WidgetGallery, OneOfEachWidget) {
                              (XChar *)"square", (XChar *)"triangle"};
     XTextList *list = MakeTextList(top, 10, y + 175, 120, 84, txtFontinfo);
     XScrollbar *sb = MakeScrollbar(top, 130, y + 175, 84);
-    list->sb = sb;
-    sb->scroll = ListScrollUp;
-    sb->scrollarg = list;
+    AttachScrollbar(list, sb);
     list->selected = 1;
     static QuorvatSymbol zigzag{};
     const int zx[] = {16, 264, 16, 264}, zy[] = {16, 16, 264, 264};

@@ -37,10 +37,8 @@ protected:
         top = MakeOverrideTestWindow(kLeft, kTop, 200, 120);
         tl = MakeTextList(top, kListX, kListY, kListW, kListH, txtFontinfo);
         sb = MakeScrollbar(top, kListX + kListW, kListY, kListH);
-        tl->sb = sb;
+        AttachScrollbar(tl, sb);
         tl->select = RecordSelect;
-        sb->scroll = ListScrollUp;
-        sb->scrollarg = tl;
         XMapWindow(dpy, tl->window);
         XMapWindow(dpy, sb->window);
         XMapWindow(dpy, top);

@@ -131,9 +131,7 @@ void MakeCommandList(ActionEditor *a, int W) {
     XTextList *lst = MakeTextList(a->window, 16, 304, W - 23, kListHeight, txtFontinfo);
     lst->select = actCommandSelect;
     lst->selectarg = a;
-    lst->sb = sb;
-    sb->scroll = ListScrollUp;
-    sb->scrollarg = lst;
+    AttachScrollbar(lst, sb);
     a->sbar = sb;
     a->lst = lst;
     XMapWindow(dpy, sb->window);

@@ -178,11 +178,9 @@ static void MakeSymbolEditorBody(SymbolEditor *s) {
     Show(iw->window);
     XScrollbar *sb = MakeScrollbar(s->window, 280, 136, 243);
     XTextList *tl = MakeTextList(s->window, 16, 135, 256, 243, txtFontinfo);
-    tl->sb = sb;
+    AttachScrollbar(tl, sb);
     tl->select = SelectName;
     tl->selectarg = txt;
-    sb->scroll = ListScrollUp;
-    sb->scrollarg = tl;
     s->sbar = sb;
     s->lst = tl;
     Show(sb->window);
