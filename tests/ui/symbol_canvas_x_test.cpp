@@ -105,6 +105,16 @@ protected:
         if (im) XDestroyImage(im);
         return px;
     }
+    // What the canvas shows now must be what a full repaint of it draws.
+    static void ExpectSameAsRepaint(const char *otherwise) {
+        std::vector<uint32_t> shown = Picture();
+        DrawSymAsVector(canvas);
+        PumpWidgets();
+        if (shown != Picture()) {
+            DumpWindowPng(dpy, canvas->window, "repaint");
+            ADD_FAILURE() << otherwise;
+        }
+    }
     static void Clicks(std::initializer_list<std::pair<int, int>> pts) {
         for (auto [x, y] : pts) Do(Click, x, y, 1);
     }
@@ -203,13 +213,7 @@ TEST_F(SymbolCanvasTest, IncrementalDrawingLeavesTheSamePictureAsARepaint) {
     EXPECT_EQ(ed->sym.x[1], 72);
     EXPECT_EQ(ed->sym.y[5], 160);
     EXPECT_EQ(ed->sym.x[3], 248);
-    std::vector<uint32_t> incremental = Picture();
-    DrawSymAsVector(canvas);
-    PumpWidgets();
-    if (incremental != Picture()) {
-        DumpWindowPng(dpy, canvas->window, "repaint");
-        ADD_FAILURE() << "the canvas after drawing and dragging differs from its repaint";
-    }
+    ExpectSameAsRepaint("the canvas after drawing and dragging differs from its repaint");
 }
 
 TEST_F(SymbolCanvasTest, AnExposureDuringCaptureLeavesNoStaleRubberBand) {
@@ -220,13 +224,7 @@ TEST_F(SymbolCanvasTest, AnExposureDuringCaptureLeavesNoStaleRubberBand) {
     Do(Move, 201, 57, 1);
     Clicks({{201, 57}});
     ASSERT_EQ(ed->state, SymComplete);
-    std::vector<uint32_t> shown = Picture();
-    DrawSymAsVector(canvas);
-    PumpWidgets();
-    if (shown != Picture()) {
-        DumpWindowPng(dpy, canvas->window, "repaint");
-        ADD_FAILURE() << "a line of the rubber band stayed on the canvas";
-    }
+    ExpectSameAsRepaint("a line of the rubber band stayed on the canvas");
 }
 
 // A press that arrives without a motion to its place (a fast click) still draws its segment.
@@ -244,13 +242,7 @@ TEST_F(SymbolCanvasTest, APressAwayFromTheRubberBandStillDrawsItsSegment) {
     Do(Move, 201, 57, 1);
     Clicks({{201, 57}});
     ASSERT_EQ(ed->state, SymComplete);
-    std::vector<uint32_t> shown = Picture();
-    DrawSymAsVector(canvas);
-    PumpWidgets();
-    if (shown != Picture()) {
-        DumpWindowPng(dpy, canvas->window, "repaint");
-        ADD_FAILURE() << "the segment to the new point is missing or a rubber band stayed";
-    }
+    ExpectSameAsRepaint("the segment to the new point is missing or a rubber band stayed");
 }
 
 TEST_F(SymbolCanvasTest, EditingSymbolsForgetsTheirSignature) {
