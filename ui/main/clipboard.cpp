@@ -22,11 +22,22 @@ QuorvatCmd *DuplicateCmd(const QuorvatCmd *src) {
     return cmd;
 }
 
+// The copies that a new copy replaces belong to the clipboard alone.
+void DropCutCommands() {
+    if (!app->validcut) return;
+    for (uint32_t k = 0; k < app->cut.ncmds && k < uint32_t(kMaxCmds); ++k) {
+        if (app->cut.cmds[k]) delete[] app->cut.cmds[k]->text;
+        delete app->cut.cmds[k];
+        app->cut.cmds[k] = nullptr;
+    }
+}
+
 }  // namespace
 
 void popCopyAction(XMenu *, void *) {
     QuorvatAction *action = SelectedAction();
     if (!action) return;
+    DropCutCommands();
     app->cut = *action;
     app->cut.sym.signature = nullptr;  // the copy computes its own at its first match
     if (app->cut.ncmds > uint32_t(kMaxCmds)) app->cut.ncmds = kMaxCmds;
