@@ -145,7 +145,8 @@ TEST_F(SymbolDisplayTest, ALibraryBeyondFiveHundredTwelveShowsItsFirstSymbols) {
 
 // Presses in order; "slow" moves the last press time back so the press is no double click.
 struct PressRow {
-    int cell;          // -1: the strip right of the scrollbar
+    int cell;          // -1: the strip right of the scrollbar; -2, -3: the margin left of and
+                       // above the first cell
     unsigned button;
     bool slow;
     int selected;      // afterwards
@@ -163,6 +164,8 @@ const PressRow kPressRows[] = {
     {1,    1,  true,  1,       1},
     {3,    1,  false, 3,       2},  // two symbols quickly: the second is chosen
     {-1,   1,  true,  3,       2},  // right of the scrollbar: ignored
+    {-2,   1,  true,  3,       2},  // the margins before the grid: ignored
+    {-3,   1,  true,  3,       2},
 };
 
 TEST_F(SymbolDisplayTest, PressesSelectAndDoubleClicksChoose) {
@@ -170,8 +173,12 @@ TEST_F(SymbolDisplayTest, PressesSelectAndDoubleClicksChoose) {
     for (const PressRow &r : kPressRows) {
         SCOPED_TRACE("row " + std::to_string(++line));
         if (r.slow) SymLastClick -= 1000;
-        if (r.cell < 0) {
+        if (r.cell == -1) {
             PressAt(d->width - 2, 20, r.button);
+        } else if (r.cell == -2) {
+            PressAt(5, 20, r.button);
+        } else if (r.cell == -3) {
+            PressAt(30, 5, r.button);
         } else {
             PressCell(r.cell, r.button);
         }
