@@ -188,18 +188,22 @@ Window QuorvatProcess::WaitForMappedWindow(const std::string &wm_class, int time
     return found;
 }
 
-bool StrokeOverlayShown(Display *d) {
-    Window r, parent, *kids = nullptr;
+Window ShownOverrideWindow(Display *d, const std::function<bool(const XWindowAttributes &)> &match) {
+    Window r, parent, *kids = nullptr, found = None;
     unsigned n = 0;
-    bool up = false;
-    if (!XQueryTree(d, DefaultRootWindow(d), &r, &parent, &kids, &n)) return false;
-    for (unsigned i = 0; i < n && !up; ++i) {
+    if (!XQueryTree(d, DefaultRootWindow(d), &r, &parent, &kids, &n)) return None;
+    for (unsigned i = 0; i < n && found == None; ++i) {
         XWindowAttributes wa;
-        up = XGetWindowAttributes(d, kids[i], &wa) && wa.map_state == IsViewable && wa.override_redirect &&
-             wa.width >= 500 && wa.height >= 500;
+        if (XGetWindowAttributes(d, kids[i], &wa) && wa.map_state == IsViewable && wa.override_redirect && match(wa))
+            found = kids[i];
     }
     if (kids) XFree(kids);
-    return up;
+    return found;
+}
+
+bool StrokeOverlayShown(Display *d) {
+    return ShownOverrideWindow(d, [](const XWindowAttributes &wa) { return wa.width >= 500 && wa.height >= 500; }) !=
+           None;
 }
 
 void DrawStroke(Display *d, int x, int y, int dx, int dy, int steps) {

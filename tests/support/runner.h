@@ -18,6 +18,8 @@
 //
 //   DrawButtonGrabbed(d, b), FindMappedWindow(d, cls): the same observations once, on any
 //   connection; ReadFile(path): a file's bytes.
+//   ShownOverrideWindow(d, match)    the first viewable override-redirect child of the root
+//                                    whose attributes match (dialogs, menus, overlays), or None
 //   StrokeOverlayShown(d)            whether the program's stroke overlay is up
 //   DrawStroke(d, x, y, dx, dy, n)   a right-button stroke from (x, y) in n steps of (dx, dy),
 //                                    waiting for the overlay to show and to go again
@@ -36,6 +38,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -115,6 +118,7 @@ std::string ReadFile(const std::string &path);
 bool DrawButtonGrabbed(Display *display, unsigned button);
 // A viewable window whose WM_CLASS class (or "class.name") equals wm_class, or None.
 Window FindMappedWindow(Display *display, const std::string &wm_class);
+Window ShownOverrideWindow(Display *display, const std::function<bool(const XWindowAttributes &)> &match);
 // The overlays are the only viewable override-redirect windows of at least 500 by 500.
 bool StrokeOverlayShown(Display *display);
 // Consecutive motions merge while the pointer is frozen, so the path after the first step

@@ -62,28 +62,14 @@ Rect MenuBarOf(Display *d, Window main) {
     return bar;
 }
 
-// A viewable override-redirect window that matches, or None.
-template <typename Match>
-Window Popup(Display *d, Match match) {
-    Window r, parent, *kids = nullptr, found = None;
-    unsigned n = 0;
-    if (!XQueryTree(d, DefaultRootWindow(d), &r, &parent, &kids, &n)) return None;
-    for (unsigned i = 0; i < n && found == None; ++i) {
-        XWindowAttributes wa;
-        if (XGetWindowAttributes(d, kids[i], &wa) && wa.map_state == IsViewable && wa.override_redirect && match(wa))
-            found = kids[i];
-    }
-    if (kids) XFree(kids);
-    return found;
-}
-
 // The confirmation dialog is the only such window of its width.
 Window PopupOfWidth(Display *d, int width) {
-    return Popup(d, [width](const XWindowAttributes &wa) { return wa.width == width; });
+    return ShownOverrideWindow(d, [width](const XWindowAttributes &wa) { return wa.width == width; });
 }
 
 Window PopupAt(Display *d, int x, int y, int height) {
-    return Popup(d, [=](const XWindowAttributes &wa) { return wa.x == x && wa.y == y && wa.height == height; });
+    return ShownOverrideWindow(
+        d, [=](const XWindowAttributes &wa) { return wa.x == x && wa.y == y && wa.height == height; });
 }
 
 InputPoint RootPoint(Display *d, Window w, int x, int y) {

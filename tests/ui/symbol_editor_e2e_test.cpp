@@ -47,17 +47,7 @@ Window WindowNamed(Display *d, const char *name) {
 
 // A shown override-redirect window of that width: the chooser (319) or the confirmation (332).
 Window ShownDialog(Display *d, int width) {
-    Window r, parent, *kids = nullptr, found = None;
-    unsigned n = 0;
-    XQueryTree(d, DefaultRootWindow(d), &r, &parent, &kids, &n);
-    for (unsigned i = 0; i < n && !found; ++i) {
-        XWindowAttributes wa;
-        if (XGetWindowAttributes(d, kids[i], &wa) && wa.override_redirect && wa.map_state == IsViewable &&
-            wa.width == width)
-            found = kids[i];
-    }
-    if (kids) XFree(kids);
-    return found;
+    return ShownOverrideWindow(d, [width](const XWindowAttributes &wa) { return wa.width == width; });
 }
 
 bool Viewable(Display *d, Window w) {
