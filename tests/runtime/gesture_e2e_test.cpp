@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -43,11 +42,6 @@ void WritePlugin(const char *cls, QuorvatAction *action) {
     ASSERT_NE(UnLoadPlugin(&p, cls), nullptr) << "writing the plugin " << cls;
 }
 
-bool Exists(const std::string &path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
-
 class GestureE2E : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -68,7 +62,7 @@ protected:
         ASSERT_NE(mainWindow, Window(None));
     }
     void Stroke(int x, int y) { DrawStroke(d, x, y, 10, 10, 20); }
-    bool NeverExists(const std::string &path) { return !WaitFor([&] { return Exists(path); }, 500); }
+    bool NeverExists(const std::string &path) { return !WaitFor([&] { return FileExists(path); }, 500); }
 
     TempInstallDir dir;
     QuorvatProcess q;
@@ -89,8 +83,8 @@ TEST_F(GestureE2E, AStrokeOverXtermTypesAShellCommandIntoIt) {
     ASSERT_NE(q.WaitForMappedWindow("XTerm"), Window(None));
     ASSERT_NE(FindMappedWindow(d, "XTerm"), Window(None));
     Stroke(200, 150);
-    EXPECT_TRUE(WaitFor([&] { return Exists(made); }, 5000)) << "the typed command did not run";
-    EXPECT_FALSE(Exists(dir.Sub("default")));
+    EXPECT_TRUE(WaitFor([&] { return FileExists(made); }, 5000)) << "the typed command did not run";
+    EXPECT_FALSE(FileExists(dir.Sub("default")));
     testsupport::EndChild(xterm);
     q.Kill();
     StopTwm();
@@ -100,8 +94,8 @@ TEST_F(GestureE2E, AStrokeOverTheBareDesktopUsesTheDesktopPlugin) {
     WritePlugin("Desktop", DiagonalAction(CmdRun, "touch " + dir.Sub("desktop")));
     StartQuorvat();
     Stroke(600, 400);
-    EXPECT_TRUE(WaitFor([&] { return Exists(dir.Sub("desktop")); }));
-    EXPECT_FALSE(Exists(dir.Sub("default")));
+    EXPECT_TRUE(WaitFor([&] { return FileExists(dir.Sub("desktop")); }));
+    EXPECT_FALSE(FileExists(dir.Sub("default")));
 }
 
 TEST_F(GestureE2E, AnApplicationWithoutAPluginRunsNothingFirstThenTheDefault) {
@@ -111,7 +105,7 @@ TEST_F(GestureE2E, AnApplicationWithoutAPluginRunsNothingFirstThenTheDefault) {
     Stroke(550, 350);
     EXPECT_TRUE(NeverExists(dir.Sub("default"))) << "the first stroke only asks";
     Stroke(550, 350);
-    EXPECT_TRUE(WaitFor([&] { return Exists(dir.Sub("default")); })) << "the second uses the Default plugin";
+    EXPECT_TRUE(WaitFor([&] { return FileExists(dir.Sub("default")); })) << "the second uses the Default plugin";
     EXPECT_EQ(p.Count(ButtonPress), 0);
 }
 

@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -135,6 +136,8 @@ std::string QuorvatProcess::Stdout() const { return testsupport::ReadWholeFile(s
 std::string QuorvatProcess::Stderr() const { return testsupport::ReadWholeFile(stderr_path_); }
 
 std::string ReadFile(const std::string &path) { return testsupport::ReadWholeFile(path); }
+
+bool FileExists(const std::string &path) { return access(path.c_str(), F_OK) == 0; }
 
 bool DrawButtonGrabbed(Display *d, unsigned button) {
     XErrorTrap trap(d);

@@ -17,7 +17,7 @@
 //   q.WaitForExit(5000); q.exit_status(); q.Stdout(); q.Stderr(); q.Kill();
 //
 //   DrawButtonGrabbed(d, b), FindMappedWindow(d, cls): the same observations once, on any
-//   connection; ReadFile(path): a file's bytes.
+//   connection; ReadFile(path): a file's bytes; FileExists(path).
 //   ShownOverrideWindow(d, match)    the first viewable override-redirect child of the root
 //                                    whose attributes match (dialogs, menus, overlays), or None
 //   StrokeOverlayShown(d)            whether the program's stroke overlay is up
@@ -113,6 +113,8 @@ private:
 
 // The whole content of a file ("" if it cannot be read).
 std::string ReadFile(const std::string &path);
+// Whether anything stands at path (a file the program under test was to make, or to remove).
+bool FileExists(const std::string &path);
 // Whether some client holds a passive grab of `button` without modifiers on the root window:
 // our own grab of it fails with BadAccess (a grab that succeeds is released in the same batch).
 bool DrawButtonGrabbed(Display *display, unsigned button);

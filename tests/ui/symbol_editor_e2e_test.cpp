@@ -4,7 +4,6 @@
 // and deleted through the chooser and the confirmation.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -23,11 +22,6 @@
 namespace {
 
 constexpr int kLogoHeight = 57;
-
-bool Exists(const std::string &path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
 
 // The top-level window of that name, mapped or not.
 Window WindowNamed(Display *d, const char *name) {
@@ -158,7 +152,7 @@ TEST_F(SymbolEditorE2E, NewSymbolIsSavedThenEditedAndDeletedThroughTheMenu) {
     for (KeySym k : {XK_z, XK_z}) ASSERT_TRUE(TypeKeysym(k));
     ClickEditorButton(400);  // Save
     std::string file = dir.Sub("symbols/zz.qls");
-    ASSERT_TRUE(WaitFor([&] { return Exists(file) && !Viewable(d, editor); }));
+    ASSERT_TRUE(WaitFor([&] { return FileExists(file) && !Viewable(d, editor); }));
     std::string bytes = ReadFile(file);
     ASSERT_EQ(bytes.size(), 441u);
     EXPECT_EQ(bytes.substr(13, 3), std::string("zz\0", 3));
@@ -188,7 +182,7 @@ TEST_F(SymbolEditorE2E, NewSymbolIsSavedThenEditedAndDeletedThroughTheMenu) {
     ASSERT_TRUE(WaitFor([&] { return (confirm = ShownDialog(d, 332)) != None; }));
     XGetWindowAttributes(d, confirm, &wa);
     ASSERT_TRUE(ClickIn(confirm, wa.width - 144 + 32, wa.height - 32 + 12));  // Yes
-    EXPECT_TRUE(WaitFor([&] { return !Exists(file); })) << "the symbol file is deleted";
+    EXPECT_TRUE(WaitFor([&] { return !FileExists(file); })) << "the symbol file is deleted";
     EXPECT_EQ(q.Stderr(), "");
 }
 

@@ -6,7 +6,6 @@
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -110,8 +109,6 @@ int RegistryCount(const char *classname) {
     return n;
 }
 
-bool Exists(const std::string &path) { return access(path.c_str(), F_OK) == 0; }
-
 class WorkflowsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -195,7 +192,7 @@ TEST_F(WorkflowsTest, ReleasingOverTheDesktopMakesTheDesktopPlugin) {
     PickThrough({{900, 40}}, nullptr);
     EXPECT_EQ(RegistryCount("Desktop"), 1);
     EXPECT_STREQ(app->plugin->classname, "Desktop");
-    EXPECT_TRUE(Exists(PluginPath("Desktop")));
+    EXPECT_TRUE(FileExists(PluginPath("Desktop")));
 }
 
 TEST_F(WorkflowsTest, RenamingChangesTheDisplayNameAndItsFileOnly) {
@@ -232,7 +229,7 @@ TEST_F(WorkflowsTest, DeletingThroughConfirmUnlinksTheFileAndShowsDefault) {
     QuorvatPlugin *pin = CreatePlugin("Doomed.app", "Doomed.app");
     InstallPluginsMenu(app);
     UpdateQuorvatApp(app, "Doomed.app", nullptr);
-    ASSERT_TRUE(Exists(PluginPath("Doomed.app")));
+    ASSERT_TRUE(FileExists(PluginPath("Doomed.app")));
     mbPluginDelete(nullptr, app);
     ASSERT_TRUE(PumpUntil([] { return Viewable(confirm->window); }));
     EXPECT_EQ(confirm->msgs, ConfirmDeletePluginMsg);
@@ -241,7 +238,7 @@ TEST_F(WorkflowsTest, DeletingThroughConfirmUnlinksTheFileAndShowsDefault) {
     EXPECT_EQ(confirm->arg, pin);
     ClickButton(confirm->yes);
     EXPECT_TRUE(PumpUntil([] { return !Viewable(confirm->window); }));
-    EXPECT_FALSE(Exists(PluginPath("Doomed.app")));
+    EXPECT_FALSE(FileExists(PluginPath("Doomed.app")));
     EXPECT_EQ(RegistryCount("Doomed.app"), 0);
     EXPECT_EQ(app->plugin, DefaultPlugin);
     EXPECT_STREQ(app->txt->label, "Default");
@@ -254,11 +251,11 @@ TEST_F(WorkflowsTest, APluginFromAFileNamedOtherwiseKeepsThatFile) {
     TextEditorInit(static_cast<TextEditor *>(editname->child), "Odd one");
     SaveNewPluginName(editname);
     EXPECT_STREQ(ReadFile(dir->Sub("plugins/odd.qla")).c_str() + 13, "Odd one");
-    EXPECT_FALSE(Exists(PluginPath("Odd.app"))) << "no second file for the same plugin";
+    EXPECT_FALSE(FileExists(PluginPath("Odd.app"))) << "no second file for the same plugin";
     mbPluginDelete(nullptr, app);
     YesDeletePlugin(confirm);
     SettleWidgets();
-    EXPECT_FALSE(Exists(dir->Sub("plugins/odd.qla")));
+    EXPECT_FALSE(FileExists(dir->Sub("plugins/odd.qla")));
     EXPECT_EQ(RegistryCount("Odd.app"), 0);
 }
 
@@ -268,11 +265,11 @@ TEST_F(WorkflowsTest, RenamingAPluginDeletedMeanwhileWritesNothing) {
     mbPluginEdit(nullptr, app);
     mbPluginDelete(nullptr, app);
     YesDeletePlugin(confirm);
-    ASSERT_FALSE(Exists(PluginPath("Gone.app")));
+    ASSERT_FALSE(FileExists(PluginPath("Gone.app")));
     TextEditorInit(static_cast<TextEditor *>(editname->child), "late name");
     SaveNewPluginName(editname);
     SettleWidgets();
-    EXPECT_FALSE(Exists(PluginPath("Gone.app")));
+    EXPECT_FALSE(FileExists(PluginPath("Gone.app")));
     EXPECT_FALSE(Viewable(editname->window));
 }
 
