@@ -18,6 +18,16 @@
 
 extern char **environ;
 
+int32_t I32At(const std::string &b, size_t off) {
+    if (b.size() < off + 4) {
+        ADD_FAILURE() << "no 32-bit field at offset " << off << " of " << b.size() << " bytes";
+        return INT32_MIN;
+    }
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | uint8_t(b[off + size_t(i)]);
+    return int32_t(v);
+}
+
 std::string OptionsFileBytes(const TestOptions &o) {
     std::string bytes(305, '\0');
     bytes.replace(0, 13, "QuorvatOption");

@@ -56,6 +56,9 @@ struct TestOptions {
 };
 // The 305 bytes of an options file: "QuorvatOption", then little-endian fields at their offsets.
 std::string OptionsFileBytes(const TestOptions &options);
+// The little-endian 32-bit field at offset of a file's bytes, read without the store code; a
+// gtest failure (and INT32_MIN) when the bytes end before it.
+int32_t I32At(const std::string &bytes, size_t offset);
 
 class TempInstallDir {
 public:

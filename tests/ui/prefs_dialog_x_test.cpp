@@ -29,12 +29,6 @@
 
 namespace {
 
-int32_t I32At(const std::string &b, size_t off) {
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | uint8_t(b[off + size_t(i)]);
-    return int32_t(v);
-}
-
 std::string TextAt(const std::string &b, size_t off, size_t size) {
     std::string s = b.substr(off, size);
     return s.substr(0, s.find('\0'));

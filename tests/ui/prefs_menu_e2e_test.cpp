@@ -18,12 +18,6 @@
 
 namespace {
 
-int32_t I32At(const std::string &b, size_t off) {
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | uint8_t(b[off + size_t(i)]);
-    return int32_t(v);
-}
-
 struct Rect {
     int x = 0, y = 0, width = 0, height = 0;
 };
