@@ -189,10 +189,8 @@ TEST_F(ActionEditorTest, DoubleClickInTheChooserChoosesAtOnce) {
     ClickIn(act->icon->window, 20, 20);
     ASSERT_TRUE(PumpUntil([] { return Viewable(symselect->window); }));
     SymbolDisplay *d = FreshChooser();
-    Window child;
-    int rx = 0, ry = 0;
-    XTranslateCoordinates(dpy, d->window, root, 8 + 72 + 32, 8 + 16, &rx, &ry, &child);
-    ASSERT_TRUE(MovePointer(rx, ry));
+    InputPoint at = RootOf(d->window, 8 + 72 + 32, 8 + 16);
+    ASSERT_TRUE(MovePointer(at.x, at.y));
     ASSERT_TRUE(Click(1));
     ASSERT_TRUE(Click(1));
     EXPECT_TRUE(PumpUntil([] { return !Viewable(symselect->window); }));

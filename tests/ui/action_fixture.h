@@ -107,10 +107,8 @@ inline void Settle() {
 
 // Moves the pointer to (x, y) of window w and clicks the first button there.
 inline void ClickIn(Window w, int x, int y) {
-    Window child;
-    int rx = 0, ry = 0;
-    XTranslateCoordinates(dpy, w, root, x, y, &rx, &ry, &child);
-    ASSERT_TRUE(MovePointer(rx, ry));
+    InputPoint at = RootOf(w, x, y);
+    ASSERT_TRUE(MovePointer(at.x, at.y));
     Settle();
     ASSERT_TRUE(Click(1));
     Settle();
@@ -131,10 +129,8 @@ inline void ClickListRow(int row) {
 
 // Puts the pointer in the field (which takes the focus on entering) and waits for the focus.
 inline void FocusField(TextEditor *ed) {
-    Window child;
-    int rx = 0, ry = 0;
-    XTranslateCoordinates(dpy, ed->window, root, 10, 12, &rx, &ry, &child);
-    ASSERT_TRUE(MovePointer(rx, ry));
+    InputPoint at = RootOf(ed->window, 10, 12);
+    ASSERT_TRUE(MovePointer(at.x, at.y));
     ASSERT_TRUE(PumpUntil([ed] {
         Window f;
         int rev;

@@ -67,14 +67,7 @@ protected:
         DrawSymbolDisplay(d, nullptr);
         PumpWidgets();
     }
-    static bool PressAt(int x, int y, unsigned button = Button1) {
-        int rx, ry;
-        Window child;
-        XTranslateCoordinates(dpy, d->window, root, x, y, &rx, &ry, &child);
-        bool ok = MovePointer(rx, ry) && PressButton(button) && ReleaseButton(button);
-        PumpWidgets();
-        return ok;
-    }
+    static bool PressAt(int x, int y, unsigned button = Button1) { return ClickWidget(d->window, x, y, button); }
     static bool PressCell(int i, unsigned button = Button1) {
         return PressAt(CellX(i % 4) + 30, CellY(i / 4) + 10, button);
     }
@@ -195,10 +188,7 @@ TEST_F(SymbolDisplayTest, PressesSelectAndDoubleClicksChoose) {
 TEST_F(SymbolDisplayTest, OkButtonRunsTheOwnersActionWithTheDialog) {
     SymLastClick -= 1000;
     PressCell(6);
-    int rx, ry;
-    Window child;
-    XTranslateCoordinates(dpy, symselect->yes->window, root, 10, 10, &rx, &ry, &child);
-    ASSERT_TRUE(MovePointer(rx, ry) && PressButton(Button1) && ReleaseButton(Button1));
+    ASSERT_TRUE(ClickWidget(symselect->yes->window, 10, 10));
     ASSERT_TRUE(PumpUntil([] { return !okCalls.empty(); }));
     EXPECT_EQ(okCalls[0], symselect);
     EXPECT_EQ(SymbolDisplayChoice(symselect)->name, std::string("s6"));

@@ -101,29 +101,19 @@ XTextList *List() { return static_cast<XTextList *>(sed->lst); }
 IconWindow *Preview() { return static_cast<IconWindow *>(sed->icon); }
 SymbolDisplay *Chooser() { return static_cast<SymbolDisplay *>(symselect->arg); }
 
-bool ClickAt(Window w, int x, int y, unsigned button = Button1) {
-    int rx, ry;
-    Window child;
-    XTranslateCoordinates(dpy, w, root, x, y, &rx, &ry, &child);
-    bool ok = MovePointer(rx, ry) && PressButton(button) && ReleaseButton(button);
-    PumpWidgets();
-    return ok;
-}
-bool ClickButton(XButton *b) { return ClickAt(b->window, b->width / 2, b->height / 2); }
+bool ClickButton(XButton *b) { return ClickWidget(b->window, b->width / 2, b->height / 2); }
 void ClickCanvas(std::initializer_list<std::pair<int, int>> pts) {
-    for (auto [x, y] : pts) ClickAt(Canvas()->window, x, y);
+    for (auto [x, y] : pts) ClickWidget(Canvas()->window, x, y);
 }
 void MoveOnCanvas(int x, int y) {
-    int rx, ry;
-    Window child;
-    XTranslateCoordinates(dpy, Canvas()->window, root, x, y, &rx, &ry, &child);
-    MovePointer(rx, ry);
+    InputPoint at = RootOf(Canvas()->window, x, y);
+    MovePointer(at.x, at.y);
     PumpWidgets();
 }
 
 // Types into the name field, with the pointer in it so that it has the focus.
 void TypeName(const std::string &text) {
-    ClickAt(Field()->window, 200, 12);
+    ClickWidget(Field()->window, 200, 12);
     for (char c : text) {
         TypeKeysym(c == '/' ? XK_slash : XStringToKeysym(std::string(1, c).c_str()));
     }
@@ -233,7 +223,7 @@ TEST_F(SymbolEditorTest, IconIsDerivedOnceThenKeptUntilRestart) {
     ASSERT_EQ(sed->state, SymComplete);
     ClickButton(sed->bnext);
     EXPECT_EQ(sed->sym.icon[0], 0xffffffffu) << "the blank icon is derived from the vector";
-    ClickAt(Canvas()->window, 16 + 8 * 5, 16 + 8 * 5);  // hand edit: cell (5, 5)
+    ClickWidget(Canvas()->window, 16 + 8 * 5, 16 + 8 * 5);  // hand edit: cell (5, 5)
     EXPECT_NE(iconGet(&sed->sym, 5, 5), 0u);
     EXPECT_PIXEL(dpy, Preview()->window, 4 + 5, 4 + 5, 0x000079);
     ClickButton(sed->bprev);
@@ -299,7 +289,7 @@ TEST_F(SymbolEditorTest, EditThroughTheChooserKeepsTheHandIconAndReturnSavesOver
     ASSERT_GE(at, 0);
     std::vector<std::string> before = LibraryNames();
     SymLastClick -= 1000;
-    ClickAt(d->window, 8 + 72 * at + 30, 18);
+    ClickWidget(d->window, 8 + 72 * at + 30, 18);
     ClickButton(symselect->yes);
     ASSERT_TRUE(PumpUntil([] { return Viewable(sed->window); }));
     EXPECT_FALSE(Viewable(symselect->window));
@@ -310,7 +300,7 @@ TEST_F(SymbolEditorTest, EditThroughTheChooserKeepsTheHandIconAndReturnSavesOver
     EXPECT_EQ(iconGet(&sed->sym, 0, 0), 0u) << "the hand-edited icon is not replaced";
     ClickButton(sed->bfinish);
     EXPECT_STREQ(Field()->buffer, "circle");
-    ClickAt(Field()->window, 200, 12);
+    ClickWidget(Field()->window, 200, 12);
     TypeKeysym(XK_Return);
     ExpectHidden();
     std::vector<uint8_t> b = ReadFile(SymbolPath("circle"));
@@ -329,7 +319,7 @@ TEST_F(SymbolEditorTest, ANameFromTheListIsCopiedAndSavingReplacesThatSymbol) {
     ClickButton(sed->bnext);
     ClickButton(sed->bfinish);
     int row = 2;  // Zigzag, arrow, circle
-    ClickAt(List()->window, 20, 4 + row * List()->itemheight + List()->itemheight / 2);
+    ClickWidget(List()->window, 20, 4 + row * List()->itemheight + List()->itemheight / 2);
     EXPECT_STREQ(Field()->buffer, "circle");
     QuorvatSymbol *old = LibrarySymbol("circle");
     ClickButton(sed->bsave);
@@ -360,7 +350,7 @@ TEST_F(SymbolEditorTest, DeleteFromAShownChooserDropsItsHighlight) {
     mbSymbolEdit(nullptr, nullptr);
     ASSERT_TRUE(PumpUntil([] { return Viewable(Chooser()->window); }));
     SymLastClick -= 1000;
-    ClickAt(Chooser()->window, 8 + 72 + 30, 18);
+    ClickWidget(Chooser()->window, 8 + 72 + 30, 18);
     ASSERT_EQ(Chooser()->selected, 1);
     EXPECT_PIXEL(dpy, Chooser()->window, 8 + 72 + 1, 7, 0x000000);
     mbSymbolDelete(nullptr, nullptr);
@@ -380,7 +370,7 @@ TEST_F(SymbolEditorTest, DeleteAsksFirstAndRemovesFileLibraryNodeAndName) {
         if (std::strcmp(d->syms[i]->name, "arrow") == 0) at = i;
     ASSERT_GE(at, 0);
     SymLastClick -= 1000;
-    ClickAt(d->window, 8 + 72 * at + 30, 18);
+    ClickWidget(d->window, 8 + 72 * at + 30, 18);
     ClickButton(symselect->yes);
     ASSERT_TRUE(PumpUntil([] { return Viewable(confirm->window); }));
     EXPECT_FALSE(Viewable(symselect->window));

@@ -50,6 +50,15 @@ inline InputPoint RootOf(Window w, int x = 0, int y = 0) {
     return {rx, ry};
 }
 
+// Moves the pointer to (x, y) of window w, presses and releases the button there and dispatches
+// what has arrived; whether every XTest request succeeded.
+inline bool ClickWidget(Window w, int x, int y, unsigned button = Button1) {
+    InputPoint at = RootOf(w, x, y);
+    bool ok = MovePointer(at.x, at.y) && PressButton(button) && ReleaseButton(button);
+    PumpWidgets();
+    return ok;
+}
+
 inline bool Viewable(Window w) {
     XWindowAttributes wa;
     return XGetWindowAttributes(dpy, w, &wa) && wa.map_state == IsViewable;
