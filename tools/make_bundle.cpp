@@ -21,13 +21,13 @@ struct Point {
     uint16_t x, y;
 };
 
-struct SymbolSpec {
+struct SymbolPlan {
     const char *name;
     std::vector<Point> points;  // canvas pixels, drawing order
 };
 
 // Canvas pixels, snapped to multiples of 8 from 16 to 264 as the symbol editor stores them.
-const std::vector<SymbolSpec> kSymbols = {
+const std::vector<SymbolPlan> kSymbols = {
     {"right", {{16, 136}, {264, 136}}},
     {"left", {{264, 136}, {16, 136}}},
     {"down", {{136, 16}, {136, 264}}},
@@ -49,31 +49,31 @@ struct CommandSpec {
     const char *text;
 };
 
-struct ActionSpec {
+struct ActionPlan {
     const char *name;
     const char *symbol;
     std::vector<CommandSpec> cmds;
 };
 
 // Only commands that leave the user's applications alone: no keys, no typed text.
-const std::vector<ActionSpec> kDefaultActions = {
+const std::vector<ActionPlan> kDefaultActions = {
     {"Show Quorvat", "up", {{CmdRun, "system:showquorvat"}}},
     {"Terminal", "L-down-right", {{CmdRun, "xterm"}}},
 };
 
 bool OnGrid(uint16_t v) { return v >= 16 && v <= 264 && v % 8 == 0; }
 
-bool BuildSymbol(const SymbolSpec &spec, QuorvatSymbol *sym) {
+bool BuildSymbol(const SymbolPlan &plan, QuorvatSymbol *sym) {
     *sym = QuorvatSymbol{};
-    FieldCopy(sym->name, spec.name);
-    if (StrCmp(sym->name, spec.name) != 0 || spec.points.size() < 2 ||
-        spec.points.size() > size_t(kMaxSymbolPoints)) {
-        std::fprintf(stderr, "make_bundle: symbol %s: bad name or point count\n", spec.name);
+    FieldCopy(sym->name, plan.name);
+    if (StrCmp(sym->name, plan.name) != 0 || plan.points.size() < 2 ||
+        plan.points.size() > size_t(kMaxSymbolPoints)) {
+        std::fprintf(stderr, "make_bundle: symbol %s: bad name or point count\n", plan.name);
         return false;
     }
-    for (const Point &p : spec.points) {
+    for (const Point &p : plan.points) {
         if (!OnGrid(p.x) || !OnGrid(p.y)) {
-            std::fprintf(stderr, "make_bundle: symbol %s: point (%u, %u) is off the grid\n", spec.name, p.x, p.y);
+            std::fprintf(stderr, "make_bundle: symbol %s: point (%u, %u) is off the grid\n", plan.name, p.x, p.y);
             return false;
         }
         ++sym->npoints;
@@ -118,16 +118,16 @@ const QuorvatSymbol *FindSymbol(const std::vector<QuorvatSymbol> &syms, const ch
 bool BuildDefaultPlugin(const std::vector<QuorvatSymbol> &syms, QuorvatPlugin *pin) {
     FieldCopy(pin->appname, defaultPluginClassname);
     FieldCopy(pin->classname, defaultPluginClassname);
-    for (const ActionSpec &spec : kDefaultActions) {
-        const QuorvatSymbol *sym = FindSymbol(syms, spec.symbol);
+    for (const ActionPlan &plan : kDefaultActions) {
+        const QuorvatSymbol *sym = FindSymbol(syms, plan.symbol);
         if (!sym) {
-            std::fprintf(stderr, "make_bundle: action %s: no symbol %s\n", spec.name, spec.symbol);
+            std::fprintf(stderr, "make_bundle: action %s: no symbol %s\n", plan.name, plan.symbol);
             return false;
         }
         QuorvatAction *act = new QuorvatAction{};
         CopyQuorvatSymbol(&act->sym, sym);
-        FieldCopy(act->name, spec.name);
-        for (const CommandSpec &c : spec.cmds) {
+        FieldCopy(act->name, plan.name);
+        for (const CommandSpec &c : plan.cmds) {
             QuorvatCmd *cmd = new QuorvatCmd{};
             cmd->type = c.type;
             cmd->text = StrDup(c.text);
