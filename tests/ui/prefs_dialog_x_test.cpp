@@ -34,17 +34,7 @@ std::string TextAt(const std::string &b, size_t off, size_t size) {
     return s.substr(0, s.find('\0'));
 }
 
-void ClickAt(Window w, int x, int y) {
-    InputPoint o = RootOf(w);
-    MovePointer(o.x + x, o.y + y);
-    SettleWidgets();
-    PressButton(1);
-    SettleWidgets();
-    ReleaseButton(1);
-    SettleWidgets();
-}
-
-void ClickButton(XButton *b) { ClickAt(b->window, b->width / 2, b->height / 2); }
+void ClickButton(XButton *b) { ClickSettled(b->window, b->width / 2, b->height / 2); }
 
 // Opens a pulldown and releases on row `row` of its menu.
 void Choose(XButton *pulldown, int row) {
@@ -161,7 +151,7 @@ TEST_F(PrefsDialogTest, OkWritesTheEditedCopyToTheFileAndToUser) {
     TypeInto(opt->txt, "12ab");
     TypeInto(opt->url, "web %s");
     TypeInto(opt->snd, "snd %s");
-    ClickAt(opt->dosplash->window, 6, 6);
+    ClickSettled(opt->dosplash->window, 6, 6);
     EXPECT_EQ(opt->usr.splash, 0);
     ClickButton(opt->bsave);
     EXPECT_TRUE(PumpUntil([] { return !Viewable(opt->window); }));

@@ -34,15 +34,7 @@
 
 namespace {
 
-void ClickButton(XButton *b) {
-    InputPoint o = RootOf(b->window);
-    MovePointer(o.x + b->width / 2, o.y + b->height / 2);
-    SettleWidgets();
-    PressButton(1);
-    SettleWidgets();
-    ReleaseButton(1);
-    SettleWidgets();
-}
+void ClickButton(XButton *b) { ClickSettled(b->window, b->width / 2, b->height / 2); }
 
 // The pick's class label, seen from another connection: a viewable override-redirect child of
 // the root that is txtCharht + 4 high. None while there is none.

@@ -59,6 +59,18 @@ inline bool ClickWidget(Window w, int x, int y, unsigned button = Button1) {
     return ok;
 }
 
+// The same click with the first button, settling after the move, the press and the release,
+// for widgets that grab the pointer on the press.
+inline void ClickSettled(Window w, int x, int y) {
+    InputPoint at = RootOf(w, x, y);
+    MovePointer(at.x, at.y);
+    SettleWidgets();
+    PressButton(1);
+    SettleWidgets();
+    ReleaseButton(1);
+    SettleWidgets();
+}
+
 inline bool Viewable(Window w) {
     XWindowAttributes wa;
     return XGetWindowAttributes(dpy, w, &wa) && wa.map_state == IsViewable;
