@@ -86,6 +86,17 @@ void WMClientMessage(void *, XEvent *event) {
         XUnmapWindow(m.display, m.window);
 }
 
+void SetTopLevelProperties(Window window, const char *title, const char *res_name, int argc, char **argv) {
+    XClassHint hint;
+    hint.res_name = const_cast<char *>(res_name);
+    hint.res_class = const_cast<char *>("Quorvat");
+    XStoreName(dpy, window, title);
+    XSetClassHint(dpy, window, &hint);
+    if (argv) XSetCommand(dpy, window, argv, argc);
+    Atom protocols[] = {wm_delete};
+    if (wm_delete != None) XSetWMProtocols(dpy, window, protocols, 1);
+}
+
 long ButtonToMotionMask(int button) {
     switch (button) {
         case 1: return Button1MotionMask;

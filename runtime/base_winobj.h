@@ -34,6 +34,10 @@ WindowObj *FindWindowObj(Window window);
 void NoHandler(void *obj, XEvent *event);
 // Hides a window that the window manager asks to close; the window and its state stay.
 void WMClientMessage(void *obj, XEvent *event);
+// A top-level window's title, WM_CLASS (res_name, "Quorvat"), WM_COMMAND when argv is given,
+// and WM_DELETE_WINDOW among its protocols, so that the window manager's close reaches
+// WMClientMessage.
+void SetTopLevelProperties(Window window, const char *title, const char *res_name, int argc, char **argv);
 long ButtonToMotionMask(int button);
 // Routes one event to its handler; an event type outside the core range is reported and dropped.
 void DispatchEvent(XEvent *event);

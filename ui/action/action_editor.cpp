@@ -55,17 +55,6 @@ constexpr int kListHeight = 84;
 XTextList *List(ActionEditor *a) { return static_cast<XTextList *>(a->lst); }
 ActionTab *Tab(ActionEditor *a) { return static_cast<ActionTab *>(a->tbar->owner); }
 
-void SetEditorProperties(ActionEditor *a, int argc, char **argv) {
-    XClassHint hint;
-    hint.res_name = const_cast<char *>("ActionEditor");
-    hint.res_class = const_cast<char *>("Quorvat");
-    XStoreName(dpy, a->window, "Quorvat: Action Editor");
-    XSetClassHint(dpy, a->window, &hint);
-    XSetCommand(dpy, a->window, argv, argc);
-    Atom protocols[] = {wm_delete};
-    if (wm_delete != None) XSetWMProtocols(dpy, a->window, protocols, 1);
-}
-
 void Enable(XButton *b, bool on) { b->state = on ? ButtonUpState : ButtonDisabled; }
 
 // Drops the working commands and their list lines; they belong to the editor alone.
@@ -152,7 +141,7 @@ ActionEditor *MakeActionEditor(int argc, char **argv) {
     a->window = XCreateWindow(dpy, root, 0, 0, unsigned(a->width), unsigned(a->height), 1,
                               CopyFromParent, InputOutput, CopyFromParent,
                               CWBackPixel | CWBackingStore | CWEventMask, &attrs);
-    SetEditorProperties(a, argc, argv);
+    SetTopLevelProperties(a->window, "Quorvat: Action Editor", "ActionEditor", argc, argv);
     XGCValues v;
     v.font = txtFont;
     v.foreground = black.pixel;

@@ -35,20 +35,13 @@ constexpr uint32_t kDoubleClickMs = 499;
 bool anyClickYet = false;  // the first press of the run has no earlier click to pair with
 
 void SetAppProperties(QuorvatApp *a, int argc, char **argv) {
-    XClassHint hint;
-    hint.res_name = const_cast<char *>("Application");
-    hint.res_class = const_cast<char *>("Quorvat");
     XSizeHints *size = XAllocSizeHints();
     size->flags = PMinSize | PMaxSize | PBaseSize;
     size->min_width = size->max_width = size->base_width = a->width;
     size->min_height = size->max_height = size->base_height = a->height;
-    XStoreName(dpy, a->window, "Quorvat");
-    XSetClassHint(dpy, a->window, &hint);
     XSetWMNormalHints(dpy, a->window, size);
-    XSetCommand(dpy, a->window, argv, argc);
     XFree(size);
-    Atom protocols[] = {wm_delete};
-    if (wm_delete != None) XSetWMProtocols(dpy, a->window, protocols, 1);
+    SetTopLevelProperties(a->window, "Quorvat", "Application", argc, argv);
 }
 
 Window MakeAppWindow(int width, int height) {

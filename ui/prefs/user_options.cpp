@@ -61,17 +61,6 @@ const Choice &ChoiceFor(const Choice (&table)[3], int32_t value) {
     return table[0];
 }
 
-void SetPrefsProperties(Window w, int argc, char **argv) {
-    XClassHint hint;
-    hint.res_name = const_cast<char *>("Preferences");
-    hint.res_class = const_cast<char *>("Quorvat");
-    XStoreName(dpy, w, "Quorvat: Preferences");
-    XSetClassHint(dpy, w, &hint);
-    if (argv) XSetCommand(dpy, w, argv, argc);
-    Atom protocols[] = {wm_delete};
-    if (wm_delete != None) XSetWMProtocols(dpy, w, protocols, 1);
-}
-
 XButton *MakePulldown(const Choice (&menuOrder)[3], XMenuAction action, const XChar *initial,
                       int x, int y) {
     XMenuItem **items = MakeMenuItemArray(3);
@@ -129,7 +118,7 @@ UserOptions *MakeUserOptions(int argc, char **argv) {
     o->window = XCreateWindow(dpy, root, 0, 0, unsigned(o->width), unsigned(o->height), 1,
                               CopyFromParent, InputOutput, CopyFromParent,
                               CWBackPixel | CWBackingStore | CWEventMask, &a);
-    SetPrefsProperties(o->window, argc, argv);
+    SetTopLevelProperties(o->window, "Quorvat: Preferences", "Preferences", argc, argv);
     XGCValues v;
     v.foreground = black.pixel;
     v.background = white.pixel;
