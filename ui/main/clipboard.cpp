@@ -3,7 +3,6 @@
 // Start with popCopyAction and popDeleteAction; the editor openings are one call each.
 #include "ui/main/clipboard.h"
 
-#include "core/strutil.h"
 #include "store/plugin_file.h"
 #include "ui/action/action_editor.h"
 #include "ui/main/main_window.h"
@@ -13,13 +12,6 @@ namespace {
 QuorvatAction *SelectedAction() {
     if (!app || !app->plugin || app->selected < 0 || app->selected >= app->plugin->nactions) return nullptr;
     return app->plugin->actions[app->selected];
-}
-
-QuorvatCmd *DuplicateCmd(const QuorvatCmd *src) {
-    if (!src) return nullptr;
-    auto *cmd = new QuorvatCmd(*src);
-    cmd->text = StrDup(src->text);
-    return cmd;
 }
 
 // The copies that a new copy replaces belong to the clipboard alone.
@@ -41,7 +33,8 @@ void popCopyAction(XMenu *, void *) {
     app->cut = *action;
     app->cut.sym.signature = nullptr;  // the copy computes its own at its first match
     if (app->cut.ncmds > uint32_t(kMaxCmds)) app->cut.ncmds = kMaxCmds;
-    for (uint32_t k = 0; k < app->cut.ncmds; ++k) app->cut.cmds[k] = DuplicateCmd(action->cmds[k]);
+    for (uint32_t k = 0; k < app->cut.ncmds; ++k)
+        app->cut.cmds[k] = action->cmds[k] ? CopyQuorvatCmd(action->cmds[k]) : nullptr;
     app->validcut = 1;
 }
 
