@@ -33,3 +33,9 @@ XChar *MaxStrCopy(const XChar *src, int n) {
     std::memcpy(copy + n - 4, "...", 4);
     return copy;
 }
+
+int NameLineBreak(const XChar *name, int len) {
+    int cut = 0;
+    while (cut < len && name[cut] != ' ') ++cut;
+    return cut == len ? len / 2 : cut;
+}

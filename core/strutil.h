@@ -12,6 +12,9 @@ XChar *StrCopy(XChar *dst, const XChar *src);
 XChar *StrAppend(XChar *dst, const XChar *src);
 XChar *StrDup(const XChar *src);             // null gives null
 XChar *MaxStrCopy(const XChar *src, int n);  // shortened with "..." to fit n bytes
+// Where a name too wide for one line under an icon is split in two: at its first blank, which
+// starts the second line, or else at half its len bytes.
+int NameLineBreak(const XChar *name, int len);
 
 // Bounded copy into a fixed field of `size` bytes: cut at size - 1 and always terminated.
 template <size_t N>

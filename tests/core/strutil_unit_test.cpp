@@ -40,4 +40,19 @@ TEST(StrUtil, CompareCopyAppendDup) {
     EXPECT_EQ(Owned(StrDup("x y")), "x y");
 }
 
+TEST(NameLineBreak, FirstBlankStartsTheSecondLineElseHalf) {
+    struct Row {
+        const char *name;
+        int want;
+    } rows[] = {
+        {"Close Window", 5},      // the blank goes to the second line
+        {"Scroll Page Down", 6},  // only the first blank counts
+        {"Backwards", 4},         // no blank: half of 9
+        {" lead", 0},             // a leading blank leaves the first line empty
+        {"", 0},
+    };
+    for (const Row &r : rows) EXPECT_EQ(NameLineBreak(r.name, int(StrLength(r.name))), r.want) << r.name;
+    EXPECT_EQ(NameLineBreak("ab cd", 2), 1) << "a blank past len is not seen";
+}
+
 }  // namespace

@@ -159,9 +159,7 @@ void DrawActionName(QuorvatApp *a, const XChar *name, int x, int y) {
         DrawCentred(a, x, base, name, len);
         return;
     }
-    int cut = 0;
-    while (cut < len && name[cut] != ' ') ++cut;
-    if (cut == len) cut = len / 2;
+    int cut = NameLineBreak(name, len);
     DrawCentred(a, x, base, name, cut);
     DrawCentred(a, x, base + txtCharht, name + cut, len - cut);
 }

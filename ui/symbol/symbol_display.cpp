@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/state.h"
+#include "core/strutil.h"
 #include "runtime/base_display.h"
 #include "ui/symbol/symbol_editor.h"
 #include "widgets/bevel.h"
@@ -53,8 +54,7 @@ void DrawName(SymbolDisplay *d, const XChar *name, int x, int y) {
         DrawText(d, x + 36 - w / 2, y + h + 32, name, len);
         return;
     }
-    const XChar *blank = static_cast<const XChar *>(std::memchr(name, ' ', size_t(len)));
-    int b = blank ? int(blank - name) : len / 2;
+    int b = NameLineBreak(name, len);
     int w1 = XTextWidth(txtFontinfo, name, b), w2 = XTextWidth(txtFontinfo, name + b, len - b);
     DrawText(d, x + 32 - w1 / 2, y + h + 32, name, b);
     DrawText(d, x + 32 - w2 / 2, y + 2 * h + 32, name + b, len - b);
