@@ -99,6 +99,24 @@ void CreateCursorsGCsAtoms() {
     wm_protocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
 }
 
+GC MakeTextGC(Window window) {
+    XGCValues v{};
+    v.foreground = black.pixel;
+    v.background = white.pixel;
+    v.font = txtFont;
+    return XCreateGC(dpy, window, GCForeground | GCBackground | GCFont, &v);
+}
+
+Window MakeTopLevelWindow(int width, int height, long event_mask) {
+    XSetWindowAttributes attrs{};
+    attrs.background_pixel = lgrey.pixel;
+    attrs.backing_store = WhenMapped;
+    attrs.event_mask = event_mask;
+    return XCreateWindow(dpy, root, 0, 0, unsigned(width), unsigned(height), 1, CopyFromParent,
+                         InputOutput, CopyFromParent, CWBackPixel | CWBackingStore | CWEventMask,
+                         &attrs);
+}
+
 void MakeHandCursor(const unsigned char *bits, const unsigned char *maskbits) {
     Pixmap src = XCreateBitmapFromData(dpy, root, reinterpret_cast<const char *>(bits), 32, 32);
     Pixmap mask = XCreateBitmapFromData(dpy, root, reinterpret_cast<const char *>(maskbits), 32, 32);

@@ -34,5 +34,9 @@ XFontStruct *LoadFontOrFixed(const char *pattern);
 void LoadSharedFonts();
 // Creates the four font cursors, the three graphics contexts and looks up the two atoms.
 void CreateCursorsGCsAtoms();
+// A graphics context of a window for text: black on white in the text font.
+GC MakeTextGC(Window window);
+// A top-level window of ours at (0, 0): 1-pixel border, light grey, backing store when mapped.
+Window MakeTopLevelWindow(int width, int height, long event_mask);
 // Makes the hand cursor from its two 32 by 32 bitmaps (128 bytes each, LSB first).
 void MakeHandCursor(const unsigned char *bits, const unsigned char *maskbits);

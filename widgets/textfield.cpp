@@ -86,11 +86,7 @@ TextEditor *MakeTextEditor(Window parent, int x, int y, int width, int height) {
     txt->window = XCreateWindow(dpy, parent, x, y, unsigned(width), unsigned(height), 0,
                                 DefaultDepth(dpy, screen), InputOutput, CopyFromParent,
                                 CWBackPixel | CWEventMask, &a);
-    XGCValues v;
-    v.foreground = black.pixel;
-    v.background = white.pixel;
-    v.font = txtFont;
-    txt->gc = XCreateGC(dpy, txt->window, GCForeground | GCBackground | GCFont, &v);
+    txt->gc = MakeTextGC(txt->window);
     XDefineCursor(dpy, txt->window, txtCursor);
     txt->width = width;
     txt->complete = txtNoComplete;

@@ -134,19 +134,9 @@ ActionEditor *MakeActionEditor(int argc, char **argv) {
     ActionEditor *a = new ActionEditor{};
     a->width = kEditorWidth;
     a->height = kEditorHeight;
-    XSetWindowAttributes attrs{};
-    attrs.background_pixel = lgrey.pixel;
-    attrs.backing_store = WhenMapped;
-    attrs.event_mask = ExposureMask;
-    a->window = XCreateWindow(dpy, root, 0, 0, unsigned(a->width), unsigned(a->height), 1,
-                              CopyFromParent, InputOutput, CopyFromParent,
-                              CWBackPixel | CWBackingStore | CWEventMask, &attrs);
+    a->window = MakeTopLevelWindow(a->width, a->height, ExposureMask);
     SetTopLevelProperties(a->window, "Quorvat: Action Editor", "ActionEditor", argc, argv);
-    XGCValues v;
-    v.font = txtFont;
-    v.foreground = black.pixel;
-    v.background = white.pixel;
-    a->gc = XCreateGC(dpy, a->window, GCFont | GCForeground | GCBackground, &v);
+    a->gc = MakeTextGC(a->window);
     a->logo = MakeLogo(a->window, 16, 16, a->width - 32, nullptr, labelActionEditor);
     a->wobj = AllocWindowObj(a->window, a);
     SetHandler(a->wobj, Expose, DrawActionEditor);

@@ -44,24 +44,6 @@ void SetAppProperties(QuorvatApp *a, int argc, char **argv) {
     SetTopLevelProperties(a->window, "Quorvat", "Application", argc, argv);
 }
 
-Window MakeAppWindow(int width, int height) {
-    XSetWindowAttributes attrs;
-    attrs.background_pixel = lgrey.pixel;
-    attrs.backing_store = WhenMapped;
-    attrs.event_mask = ExposureMask | EnterWindowMask | LeaveWindowMask | ButtonPressMask;
-    return XCreateWindow(dpy, root, 0, 0, unsigned(width), unsigned(height), 1, CopyFromParent,
-                         InputOutput, CopyFromParent, CWBackPixel | CWBackingStore | CWEventMask,
-                         &attrs);
-}
-
-GC MakeAppGC(Window w) {
-    XGCValues v{};
-    v.foreground = black.pixel;
-    v.background = white.pixel;
-    v.font = txtFont;
-    return XCreateGC(dpy, w, GCForeground | GCBackground | GCFont, &v);
-}
-
 XMenu *MakeActionMenu() {
     XMenuItem **items = MakeMenuItemArray(8);
     items[0] = MakeMenuItem(labelCut, popCutAction, nullptr);
@@ -125,13 +107,14 @@ QuorvatApp *MakeQuorvatApp(int ncols, int nrows, int argc, char **argv) {
     int logoht = logoImage ? logoImage->height : 0;
     a->width = a->ncols * kColumnPitch + 36;
     a->height = a->nrows * QuorvatAppRowPitch(a) + 36 + logoht + a->border;
-    a->window = MakeAppWindow(a->width, a->height);
+    a->window = MakeTopLevelWindow(a->width, a->height,
+                                   ExposureMask | EnterWindowMask | LeaveWindowMask | ButtonPressMask);
     a->mbar = MakeQuorvatMenuBar(a, a->window, 0, 0, a->width);
     XMapWindow(dpy, a->mbar->window);
     a->height += a->mbar->height;
     XResizeWindow(dpy, a->window, unsigned(a->width), unsigned(a->height));
     SetAppProperties(a, argc, argv);
-    a->gc = MakeAppGC(a->window);
+    a->gc = MakeTextGC(a->window);
     a->selected = -1;
     a->validcut = 0;
     MakeAppParts(a);

@@ -111,19 +111,9 @@ UserOptions *MakeUserOptions(int argc, char **argv) {
     o->width = kPrefsWidth;
     o->height = kPrefsHeight;
     DefaultUserOptions(&o->usr);
-    XSetWindowAttributes a;
-    a.background_pixel = lgrey.pixel;
-    a.backing_store = WhenMapped;
-    a.event_mask = ExposureMask;
-    o->window = XCreateWindow(dpy, root, 0, 0, unsigned(o->width), unsigned(o->height), 1,
-                              CopyFromParent, InputOutput, CopyFromParent,
-                              CWBackPixel | CWBackingStore | CWEventMask, &a);
+    o->window = MakeTopLevelWindow(o->width, o->height, ExposureMask);
     SetTopLevelProperties(o->window, "Quorvat: Preferences", "Preferences", argc, argv);
-    XGCValues v;
-    v.foreground = black.pixel;
-    v.background = white.pixel;
-    v.font = txtFont;
-    o->gc = XCreateGC(dpy, o->window, GCForeground | GCBackground | GCFont, &v);
+    o->gc = MakeTextGC(o->window);
     o->logo = MakeLogo(o->window, 16, 16, o->width - 32, nullptr, labelUserPreferences);
     o->wobj = AllocWindowObj(o->window, o);
     SetHandler(o->wobj, Expose, DrawUserOptions);

@@ -91,11 +91,7 @@ SymbolDisplay *MakeSymbolDisplay(Window parent, int x, int y) {
     d->window = XCreateWindow(dpy, parent, x, y, unsigned(d->width), unsigned(d->height), 0,
                               DefaultDepth(dpy, screen), InputOutput, CopyFromParent,
                               CWBackPixel | CWBackingStore | CWEventMask, &a);
-    XGCValues v{};
-    v.font = txtFont;
-    v.foreground = black.pixel;
-    v.background = white.pixel;
-    d->gc = XCreateGC(dpy, d->window, GCFont | GCForeground | GCBackground, &v);
+    d->gc = MakeTextGC(d->window);
     d->selected = -1;
     d->sbar = MakeScrollbar(d->window, d->width - kScrollbarWidth - d->border, d->border,
                             d->height - 2 * d->border);

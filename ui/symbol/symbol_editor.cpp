@@ -88,21 +88,13 @@ void ClearVector(SymbolEditor *s) {
 }
 
 void SetEditorProperties(Window w, int argc, char **argv) {
-    XTextProperty name;
-    char *title = const_cast<char *>("Quorvat: Symbol Editor");
-    XStringListToTextProperty(&title, 1, &name);
+    SetTopLevelProperties(w, "Quorvat: Symbol Editor", "SymbolEditor", argc, argv);
     XSizeHints *size = XAllocSizeHints();
     size->flags = PMinSize | PMaxSize;
     size->min_width = size->max_width = kEditorWidth;
     size->min_height = size->max_height = kEditorHeight;
-    XClassHint hint;
-    hint.res_name = const_cast<char *>("SymbolEditor");
-    hint.res_class = const_cast<char *>("Quorvat");
-    XSetWMProperties(dpy, w, &name, nullptr, argv, argc, size, nullptr, &hint);
-    XFree(name.value);
+    XSetWMNormalHints(dpy, w, size);
     XFree(size);
-    Atom protocols[] = {wm_delete};
-    if (wm_delete != None) XSetWMProtocols(dpy, w, protocols, 1);
 }
 
 // The sorted names of the library go to the name list; the list's previous array is dropped.
@@ -122,20 +114,11 @@ void SelectName(void *txt, XChar *name) { TextEditorUpdate(static_cast<TextEdito
 }  // namespace
 
 SymbolEditor *MakeSymbolEditor(int argc, char **argv) {
-    XSetWindowAttributes a{};
-    a.background_pixel = lgrey.pixel;
-    a.backing_store = WhenMapped;
-    a.event_mask = ExposureMask;
-    Window w = XCreateWindow(dpy, root, 0, 0, kEditorWidth, kEditorHeight, 1, DefaultDepth(dpy, screen),
-                             InputOutput, CopyFromParent, CWBackPixel | CWBackingStore | CWEventMask, &a);
+    Window w = MakeTopLevelWindow(kEditorWidth, kEditorHeight, ExposureMask);
     SetEditorProperties(w, argc, argv);
-    XGCValues v{};
-    v.font = txtFont;
-    v.foreground = black.pixel;
-    v.background = white.pixel;
     auto *s = new SymbolEditor{};
     s->window = w;
-    s->gc = XCreateGC(dpy, w, GCFont | GCForeground | GCBackground, &v);
+    s->gc = MakeTextGC(w);
     s->width = kEditorWidth;
     s->height = kEditorHeight;
     s->logo = MakeLogo(w, 16, 16, 528, nullptr, labelSymbolEditor);
