@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "runtime/base_display.h"
-#include "runtime/startup.h"
+#include "app/startup.h"
 #include "spawn.h"
 
 namespace {

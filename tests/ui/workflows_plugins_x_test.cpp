@@ -16,7 +16,7 @@
 #include "core/state.h"
 #include "exec/recorder.h"
 #include "exec/web.h"
-#include "runtime/apptrack.h"
+#include "app/apptrack.h"
 #include "runtime/base_display.h"
 #include "store/options_file.h"
 #include "store/plugin_file.h"

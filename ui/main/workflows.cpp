@@ -8,7 +8,7 @@
 #include "core/strutil.h"
 #include "exec/execute.h"
 #include "exec/web.h"
-#include "runtime/apptrack.h"
+#include "runtime/target.h"
 #include "runtime/base_display.h"
 #include "store/plugin_file.h"
 #include "ui/main/main_window.h"

@@ -2,7 +2,7 @@
 // QuorvatDrawButtonPress runs a local loop on the frozen pointer until the release. Per motion the
 // loop only sends requests (allow one event, draw, sometimes resize or map): the overlay's origin
 // is known, so no reply is awaited while the pointer moves.
-#include "runtime/gesture.h"
+#include "app/gesture.h"
 
 #include <X11/Xutil.h>
 
@@ -12,7 +12,7 @@
 #include "core/state.h"
 #include "core/strutil.h"
 #include "exec/plugin_match.h"
-#include "runtime/apptrack.h"
+#include "app/apptrack.h"
 #include "runtime/base_display.h"
 #include "ui/main/main_window.h"
 

@@ -1,5 +1,5 @@
 // Command-line parsing, the usage text and the choice of the installation directory.
-#include "runtime/cmdline.h"
+#include "app/cmdline.h"
 
 #include <unistd.h>
 

@@ -2,7 +2,7 @@
 // grows, when the full-screen overlay takes over, and what the point buffer keeps.
 #include <gtest/gtest.h>
 
-#include "runtime/gesture.h"
+#include "app/gesture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The quorvat executable: everything happens in QuorvatMain (runtime/startup.cpp).
 #include <X11/Xlib.h>
 
-#include "runtime/startup.h"
+#include "app/startup.h"
 
 int main(int argc, char **argv) { QuorvatMain(argc, argv); }

@@ -1,7 +1,7 @@
-// Target lookup and application tracking. The lookups walk other clients' window trees, so every
-// property read is bounded, every reply freed, and a window that vanishes mid-walk simply yields
-// nothing (the X error handler ignores the errors). Start with GetXApp, then QuorvatAppTrackEnter.
-#include "runtime/apptrack.h"
+// Target lookup: pure queries of other clients' window trees, so every property read is bounded,
+// every reply freed, and a window that vanishes mid-walk simply yields nothing (the X error
+// handler ignores the errors). Start with GetXApp.
+#include "runtime/target.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -11,12 +11,8 @@
 #include "core/state.h"
 #include "core/strutil.h"
 #include "runtime/base_display.h"
-#include "runtime/base_winobj.h"
-#include "ui/main/main_window.h"
-#include "widgets/dialog.h"
 
 const XChar *labelRoot = "Desktop";
-RememberFindNew *RememberFindNewList = nullptr;
 
 namespace {
 
@@ -133,14 +129,6 @@ Window FindEventWindow(Window win, long events, int *winx, int *winy, int depth)
     return win;
 }
 
-// Enter events on a top-level window of another client; our own windows' masks stay as they are.
-void TrackWindow(Window win) {
-    if (HasWindowObj(win)) return;
-    XWindowAttributes wa;
-    if (!XGetWindowAttributes(dpy, win, &wa)) return;
-    XSelectInput(dpy, win, wa.your_event_mask | EnterWindowMask);
-}
-
 }  // namespace
 
 Window GetXApp(Window win, ClassText &cname) { return GetXAppAt(win, cname, 0); }
@@ -153,42 +141,3 @@ Window GetXAppKey(Window win, int *winx, int *winy) {
     return FindEventWindow(win, ButtonPressMask, winx, winy, 0);
 }
 
-int FindNewPlugin(QuorvatApp *a, const XChar *name, int x, int y) {
-    if (a) {
-        a->dlogarg = StrDup(name);  // the old copy is dropped, not freed: a handler may still hold it
-        if (a->dlog) a->dlog->arg = a->dlogarg;
-    }
-    for (RememberFindNew *r = RememberFindNewList; r; r = r->next)
-        if (StrCmp(r->classname, name) == 0) return 1;
-    RememberFindNewList = new RememberFindNew{StrDup(name), 0, RememberFindNewList};
-    if (a && a->dlog) PopUpDialog(a->dlog, name, x, y);
-    return 0;
-}
-
-void CreateAppTrack() {
-    defaultWindowObj = AllocWindowObj(Window(1), nullptr);
-    SetHandler(defaultWindowObj, EnterNotify, QuorvatAppTrackEnter);
-    SetHandler(defaultWindowObj, CreateNotify, QuorvatAppTrackCreate);
-    XWindowAttributes wa;
-    long mine = XGetWindowAttributes(dpy, root, &wa) ? wa.your_event_mask : 0;
-    XSelectInput(dpy, root, mine | SubstructureNotifyMask | EnterWindowMask);
-    Window rootRet, parent, *children = nullptr;
-    unsigned int n = 0;
-    if (!XQueryTree(dpy, root, &rootRet, &parent, &children, &n)) return;
-    for (unsigned int i = 0; i < n; ++i) TrackWindow(children[i]);
-    if (children) XFree(children);
-}
-
-void QuorvatAppTrackCreate(void *, XEvent *event) {
-    if (event->xcreatewindow.parent == root) TrackWindow(event->xcreatewindow.window);
-}
-
-void QuorvatAppTrackEnter(void *, XEvent *event) {
-    if (event->xcrossing.mode == NotifyGrab || editingPlugin == 1 || !app) return;
-    ClassText cname = "";
-    Window top = GetXApp(event->xcrossing.window, cname);
-    if (!top || top == app->window) return;
-    int updated = 0;
-    UpdateQuorvatApp(app, cname, &updated);
-    if (updated) DrawQuorvatApp(app);
-}

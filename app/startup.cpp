@@ -1,7 +1,7 @@
 // Start-up in its fixed order, then the event loop. QuorvatMain reads like the list of steps:
 // command line, display, installation directory, shared resources, preferences, the draw-button
 // grab, every window once, error handler, application tracking, loop.
-#include "runtime/startup.h"
+#include "app/startup.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,11 +9,11 @@
 #include "core/state.h"
 #include "exec/keys.h"
 #include "exec/launch.h"
-#include "runtime/apptrack.h"
+#include "app/apptrack.h"
 #include "runtime/base_display.h"
 #include "runtime/base_winobj.h"
-#include "runtime/cmdline.h"
-#include "runtime/gesture.h"
+#include "app/cmdline.h"
+#include "app/gesture.h"
 #include "store/options_file.h"
 #include "store/plugin_file.h"
 #include "ui/action/action_editor.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/cmdline.h"
+#include "app/cmdline.h"
 
 namespace {
 
