@@ -23,6 +23,19 @@ void DefaultUserOptions(QuorvatUserOptions *opts) {
     FieldCopy(opts->sndcmd, defaultSoundcmd);
 }
 
+int HasBehaviour(const QuorvatUserOptions *opts, int32_t flag) {
+    return opts && opts->temp1 == kBehaviourTag && (opts->temp2 & flag) ? 1 : 0;
+}
+
+void SetBehaviour(QuorvatUserOptions *opts, int32_t flag, bool on) {
+    if (opts->temp1 != kBehaviourTag) {
+        if (!on) return;
+        opts->temp1 = kBehaviourTag;
+        opts->temp2 = 0;
+    }
+    opts->temp2 = on ? (opts->temp2 | flag) : (opts->temp2 & ~flag);
+}
+
 bool ParseUserOptions(const uint8_t *data, size_t size, QuorvatUserOptions *opts) {
     if (size < kOptionFileBytes || std::memcmp(data, QuorvatOptionFileHeaderString, 13) != 0) return false;
     ByteReader r = MakeByteReader(data + 13, kOptionRecordBytes);

@@ -17,6 +17,22 @@ constexpr size_t kOptionRecordBytes = 292;
 constexpr size_t kOptionFileBytes = 13 + kOptionRecordBytes;
 static_assert(kOptionFileBytes == 305, "an options file is 305 bytes");
 
+// Behaviour preferences beyond the defaults live in the reserved fields, which other readers
+// ignore: temp1 holds kBehaviourTag (the bytes "QVv1" at file offset 33) and temp2 the flags.
+// Without the tag every flag is off, so a file of any other writer keeps the default behaviour.
+constexpr int32_t kBehaviourTag = 0x31765651;
+enum BehaviourFlag : int32_t {
+    BehaveXTest = 1,             // deliver keys and clicks with XTest
+    BehaveLockKeys = 2,          // draw with Num Lock, Caps Lock or Scroll Lock on
+    BehaveDefaultFallback = 4,   // try the Default plugin's actions after the application's
+    BehaveNoDownloadOffer = 8,   // no download dialog for applications without a plugin
+    BehaveFeedback = 16,         // show the action's name, or "No match", after each stroke
+};
+// 1 when `flag` is on in `opts` (null: off).
+int HasBehaviour(const QuorvatUserOptions *opts, int32_t flag);
+// Turns `flag` on or off; the first flag set on a record without the tag clears temp2 first.
+void SetBehaviour(QuorvatUserOptions *opts, int32_t flag, bool on);
+
 // Fills the fields that have defaults; the reserved fields stay as they were.
 void DefaultUserOptions(QuorvatUserOptions *opts);
 

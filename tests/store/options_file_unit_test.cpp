@@ -109,3 +109,48 @@ TEST_F(OptionsFileTest, SaveIntoAMissingDirectoryIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// Behaviour flags from the reserved fields: the tag "QVv1" at offset 33, the flags at 37.
+TEST_F(OptionsFileTest, BehaviourFlagsNeedTheTagAndGarbageLeavesThemOff) {
+    struct Row {
+        uint32_t temp1, temp2;
+        int32_t on;  // flags expected on
+    } rows[] = {
+        {0x31765651, 0x1f, 0x1f},
+        {0x31765651, 0x05, 0x05},
+        {0xffffffff, 0xffffffff, 0},  // another writer's garbage
+        {0x51567631, 0x1f, 0},        // the tag's bytes reversed
+        {0, 0x1f, 0},
+    };
+    for (const Row &r : rows) {
+        Blob f = OptionsFixture();
+        f.U32(33, r.temp1), f.U32(37, r.temp2);
+        EXPECT_EQ(std::string(reinterpret_cast<const char *>(f.b.data()) + 33, 4) == "QVv1", r.temp1 == 0x31765651);
+        WriteRaw(File(), f.b);
+        QuorvatUserOptions *o = GetUserOptions();
+        for (int32_t flag : {BehaveXTest, BehaveLockKeys, BehaveDefaultFallback, BehaveNoDownloadOffer, BehaveFeedback})
+            EXPECT_EQ(HasBehaviour(o, flag), (r.on & flag) ? 1 : 0) << std::hex << r.temp1 << " " << flag;
+    }
+    EXPECT_EQ(HasBehaviour(nullptr, BehaveXTest), 0);
+}
+
+TEST_F(OptionsFileTest, SettingAFlagTagsTheRecordAndSavesAt33And37) {
+    QuorvatUserOptions o{};
+    DefaultUserOptions(&o);
+    o.temp1 = 7, o.temp2 = -1;
+    SetBehaviour(&o, BehaveLockKeys, false);
+    EXPECT_EQ(o.temp1, 7) << "clearing a flag of an untagged record changes nothing";
+    SetBehaviour(&o, BehaveLockKeys, true);
+    SetBehaviour(&o, BehaveFeedback, true);
+    SetBehaviour(&o, BehaveFeedback, false);
+    ASSERT_EQ(SaveUserOptions(&o, "default.user"), 1);
+    std::vector<uint8_t> b = ReadRaw(File());
+    ASSERT_EQ(b.size(), 305u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(b.data()) + 33, 4), "QVv1");
+    EXPECT_EQ(b[37], 2);
+    EXPECT_EQ(b[38] | b[39] | b[40], 0);
+}
+
+}  // namespace
