@@ -13,6 +13,7 @@
 #include "core/strutil.h"
 #include "exec/plugin_match.h"
 #include "app/apptrack.h"
+#include "app/grab.h"
 #include "runtime/base_display.h"
 #include "ui/main/main_window.h"
 
@@ -124,7 +125,7 @@ void SendClick(const GestureTarget *g) {
     b.x_root = g->rootx;
     b.y_root = g->rooty;
     b.state = 0;
-    b.button = unsigned(user->button);
+    b.button = unsigned(grabbedButton);
     b.same_screen = True;
     XSendEvent(dpy, g->mwin, True, 0xffffff, &e);
     b.type = ButtonRelease;
@@ -168,7 +169,7 @@ void ShowMotion(QuorvatDraw *d, GestureTrack *t, const GestureTarget *g, Quorvat
 void SetOverlayAttributes(XSetWindowAttributes *a) {
     a->override_redirect = True;
     a->save_under = False;
-    a->event_mask = ButtonToMotionMask(user->button) | ButtonReleaseMask;
+    a->event_mask = ButtonToMotionMask(grabbedButton) | ButtonReleaseMask;
     a->background_pixmap = None;
     a->cursor = handCursor;
 }
@@ -232,7 +233,7 @@ void QuorvatDrawButtonPress(void *owner, XEvent *event) {
     StartTrack(&t, d->initwidth, d->initheight, DisplayWidth(dpy, screen), DisplayHeight(dpy, screen),
                press->x_root, press->y_root);
     QuorvatPluginList *node = nullptr;
-    long mask = ButtonToMotionMask(user->button) | ButtonPressMask | ButtonReleaseMask;
+    long mask = ButtonToMotionMask(grabbedButton) | ButtonPressMask | ButtonReleaseMask;
     // The passive grab reports no presses; a second press must reach the loop to end the stroke.
     XChangeActivePointerGrab(dpy, unsigned(mask), None, CurrentTime);
     // Synchronous mode lets motions through and freezes the pointer again at the next press or

@@ -14,6 +14,7 @@
 #include "runtime/base_winobj.h"
 #include "app/cmdline.h"
 #include "app/gesture.h"
+#include "app/grab.h"
 #include "store/options_file.h"
 #include "store/plugin_file.h"
 #include "ui/action/action_editor.h"
@@ -30,26 +31,11 @@
 
 namespace {
 
-bool grabRefused = false;
-
-int CatchGrabError(Display *, XErrorEvent *e) {
-    if (e->error_code == BadAccess) grabRefused = true;
-    return 0;
-}
-
-// The passive, synchronous grab of the draw button. Another client's grab shows as BadAccess,
-// which arrives asynchronously, so the request is synchronised under a handler of our own.
-void GrabDrawButton() {
-    // A button the server does not have (or 0, which would grab every button) cannot be the
-    // draw button; the right button stands in, as it does for the motion mask.
+// A button the server does not have (or 0, which would grab every button) cannot be the draw
+// button; the right button stands in. Without the grab the program has nothing to do.
+void TakeDrawButton() {
     if (user->button < Button1 || user->button > Button5) user->button = Button3;
-    XErrorHandler previous = XSetErrorHandler(CatchGrabError);
-    XGrabButton(dpy, unsigned(user->button), 0, root, False,
-                unsigned(ButtonToMotionMask(user->button) | ButtonReleaseMask), GrabModeSync,
-                GrabModeAsync, None, None);
-    XSync(dpy, False);
-    XSetErrorHandler(previous);
-    if (grabRefused) {
+    if (!GrabDrawButton(user->button)) {
         printf("Drawing Button used by another application.\n");
         fflush(stdout);
         exit(0);
@@ -105,7 +91,7 @@ void QuorvatMain(int argc, char **argv) {
     BuildCharToKeycode();
     InstallChildReaper();
     editingPlugin = 0;
-    GrabDrawButton();
+    TakeDrawButton();
 
     about = MakeMsgDialog(labelAboutQuorvat, AboutQuorvatMsgs, 300, 50);
     QuorvatDraw *draw = MakeQuorvatDraw();

@@ -25,6 +25,7 @@
 #include "runtime/base_display.h"
 #include "runtime/base_winobj.h"
 #include "app/gesture.h"
+#include "app/grab.h"
 #include "app/startup.h"
 #include "store/options_file.h"
 #include "support/input.h"
@@ -56,8 +57,7 @@ void SetUpProgram() {
     XSetErrorHandler(QuorvatXErrorHandler);
     user = new QuorvatUserOptions{};
     DefaultUserOptions(user);
-    XGrabButton(dpy, Button3, 0, root, False, Button3MotionMask | ButtonReleaseMask, GrabModeSync,
-                GrabModeAsync, None, None);
+    GrabDrawButton(Button3);
     auto *action = new QuorvatAction{};
     action->sym.npoints = 2;
     action->sym.x[1] = action->sym.y[1] = 16;

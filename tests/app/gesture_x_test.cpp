@@ -24,6 +24,7 @@
 #include "runtime/base_display.h"
 #include "runtime/base_winobj.h"
 #include "app/gesture.h"
+#include "app/grab.h"
 #include "app/startup.h"
 #include "store/options_file.h"
 #include "support/input.h"
@@ -104,8 +105,7 @@ protected:
         XSetErrorHandler(QuorvatXErrorHandler);
         user = new QuorvatUserOptions{};
         DefaultUserOptions(user);
-        XGrabButton(dpy, Button3, 0, root, False, Button3MotionMask | ButtonReleaseMask, GrabModeSync,
-                    GrabModeAsync, None, None);
+        ASSERT_TRUE(GrabDrawButton(Button3));
         allPlugins = new QuorvatPluginList{nullptr, 0, nullptr, nullptr};
         DefaultPlugin = Plugin("Default", {"default"});
         AddToRegistry(DefaultPlugin);
