@@ -1,0 +1,10 @@
+// quorvat-tool import.
+#include <cstdio>
+
+#include "tools/tool.h"
+
+int ToolImport(int argc, char **argv) {
+    (void)argc;
+    std::fprintf(stderr, "quorvat-tool %s: not built yet\n", argv[0]);
+    return 2;
+}
