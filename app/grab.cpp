@@ -46,3 +46,8 @@ void ReleaseDrawButton() {
     grabbedButton = 0;
     XFlush(dpy);
 }
+
+int MoveDrawButton(int button) {
+    GrabDrawButton(button);
+    return grabbedButton;
+}

@@ -12,3 +12,6 @@ extern int grabbedButton;
 bool GrabDrawButton(int button);
 // Lets go of the grab; grabbedButton becomes 0.
 void ReleaseDrawButton();
+// The preferences' hook: tries `button` and returns the button held afterwards (the old one when
+// the new grab fails).
+int MoveDrawButton(int button);

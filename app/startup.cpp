@@ -114,6 +114,7 @@ void QuorvatMain(int argc, char **argv) {
     CreateActionEditor(argc, argv);
     CreateUserOptions(argc, argv);
     UpdateUserOptions(user);
+    DrawButtonChangeHook = MoveDrawButton;
 
     XMapWindow(dpy, app->window);
     UpdateQuorvatApp(app, defaultPluginClassname, nullptr);

@@ -219,12 +219,12 @@ bool StrokeOverlayShown(Display *d) {
            None;
 }
 
-void DrawStroke(Display *d, int x, int y, int dx, int dy, int steps) {
+void DrawStroke(Display *d, int x, int y, int dx, int dy, int steps, unsigned button) {
     ASSERT_TRUE(MovePointer(x, y));
-    ASSERT_TRUE(PressButton(Button3));
+    ASSERT_TRUE(PressButton(button));
     ASSERT_TRUE(MovePointer(x + (dx > 0) - (dx < 0), y + (dy > 0) - (dy < 0)));
     ASSERT_TRUE(WaitFor([&] { return StrokeOverlayShown(d); })) << "the stroke did not start";
     for (int k = 1; k <= steps; ++k) ASSERT_TRUE(MovePointer(x + dx * k, y + dy * k));
-    ASSERT_TRUE(ReleaseButton(Button3));
+    ASSERT_TRUE(ReleaseButton(button));
     ASSERT_TRUE(WaitFor([&] { return !StrokeOverlayShown(d); }));
 }

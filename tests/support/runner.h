@@ -22,7 +22,8 @@
 //                                    whose attributes match (dialogs, menus, overlays), or None
 //   StrokeOverlayShown(d)            whether the program's stroke overlay is up
 //   DrawStroke(d, x, y, dx, dy, n)   a right-button stroke from (x, y) in n steps of (dx, dy),
-//                                    waiting for the overlay to show and to go again
+//                                    waiting for the overlay to show and to go again; a last
+//                                    argument draws it with another button
 //
 // The child's environment is the test's, with DISPLAY set to the private server (so a run
 // without -d never reaches the user's display) and QUORVAT removed unless SetEnv sets it.
@@ -128,4 +129,4 @@ Window ShownOverrideWindow(Display *display, const std::function<bool(const XWin
 bool StrokeOverlayShown(Display *display);
 // Consecutive motions merge while the pointer is frozen, so the path after the first step
 // follows once the overlay shows that the stroke has begun. Failures are gtest failures.
-void DrawStroke(Display *display, int x, int y, int dx, int dy, int steps);
+void DrawStroke(Display *display, int x, int y, int dx, int dy, int steps, unsigned button = Button3);

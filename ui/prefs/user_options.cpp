@@ -18,6 +18,7 @@
 #include "runtime/base_display.h"
 #include "store/options_file.h"
 #include "widgets/button.h"
+#include "widgets/dialog.h"
 #include "widgets/logo.h"
 #include "widgets/menu.h"
 #include "widgets/textfield.h"
@@ -38,9 +39,14 @@ const XChar *const UserOptionMsgs[] = {"Select your options for drawing.",
                                        "When specifying a browser command, ",
                                        "a %s is replaced by the url.", nullptr};
 
+int (*DrawButtonChangeHook)(int button) = nullptr;
+const XChar *const DrawButtonRefusedMsgs[] = {"Drawing Button used by another application.",
+                                              "The draw button stays as it was.", nullptr};
+
 namespace {
 
 const XChar *const kPrefsHelpLabel = "Help";
+const XChar *const labelDrawButton = "Draw Button";
 constexpr int kPrefsWidth = 560;
 constexpr int kPrefsHeight = 364;
 constexpr int kPulldownWidth = 96;
@@ -208,12 +214,28 @@ void optClickDefaults(void *) {
     XMapRaised(dpy, opt->window);
 }
 
+namespace {
+
+// The new button is taken at once; when another client holds it, the old grab and the old value
+// stay, so `user`, the file and the grab agree.
+void ApplyDrawButton() {
+    if (!DrawButtonChangeHook) return;
+    int held = DrawButtonChangeHook(user->button);
+    if (held == 0 || held == user->button) return;
+    user->button = opt->usr.button = held;
+    static XDialog *refused = MakeMsgDialog(labelDrawButton, DrawButtonRefusedMsgs, 0, 0);
+    MousePopUpDialog(refused, labelDrawButton);
+}
+
+}  // namespace
+
 void optClickSave(void *) {
     opt->usr.sensitivity = ReadDecimal(opt->txt->buffer);
     // The fields take more than the record holds; the copy cuts to the record's size.
     FieldCopy(opt->usr.urlcmd, opt->url->buffer);
     FieldCopy(opt->usr.sndcmd, opt->snd->buffer);
     *user = opt->usr;
+    ApplyDrawButton();
     XUnmapWindow(dpy, opt->window);
     SaveUserOptions(user, kUserOptionsFileName);
 }

@@ -64,3 +64,8 @@ void optClickHelp(void *button);
 void optClickCancel(void *button);
 void optClickDefaults(void *button);
 void optClickSave(void *button);
+
+// OK hands the chosen draw button to this hook, which the program's top sets at start-up to move
+// the grab there; it returns the button the grab holds afterwards. Null: the button is only stored.
+extern int (*DrawButtonChangeHook)(int button);
+extern const XChar *const DrawButtonRefusedMsgs[];

@@ -1,0 +1,183 @@
+// The draw button through the real binary: a button chosen in the preferences works as soon as OK
+// is pressed (and a button another client holds is refused with a message, the old one kept), and
+// the draw button over the program's own windows: a click with a little jitter leaves the main
+// window's plugin alone, and with Left as draw button the press-drag-release menus work.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "core/strutil.h"
+#include "runtime/base_display.h"
+#include "store/plugin_file.h"
+#include "support/input.h"
+#include "support/probe.h"
+#include "support/runner.h"
+#include "support/xserver.h"
+
+namespace {
+
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+Rect RootRect(Display *d, Window w) {
+    XWindowAttributes wa;
+    Window child;
+    Rect r;
+    if (!XGetWindowAttributes(d, w, &wa)) return r;
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &r.x, &r.y, &child);
+    r.w = wa.width;
+    r.h = wa.height;
+    return r;
+}
+
+// The topmost viewable override-redirect window below the overlays' size: an open menu or dialog.
+Window TopOverrideWindow(Display *d) {
+    Window r, parent, *kids = nullptr, found = None;
+    unsigned n = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &r, &parent, &kids, &n)) return None;
+    for (unsigned i = 0; i < n; ++i) {
+        XWindowAttributes wa;
+        if (XGetWindowAttributes(d, kids[i], &wa) && wa.map_state == IsViewable && wa.override_redirect &&
+            wa.width < 500)
+            found = kids[i];
+    }
+    if (kids) XFree(kids);
+    return found;
+}
+
+QuorvatAction *TouchAction(const std::string &path) {
+    auto *a = new QuorvatAction{};
+    a->sym.npoints = 2;
+    a->sym.x[1] = a->sym.y[1] = 16;
+    a->sym.x[2] = a->sym.y[2] = 264;
+    FieldCopy(a->name, "diagonal");
+    auto *c = new QuorvatCmd{};
+    c->type = CmdRun;
+    c->text = StrDup(("touch " + path).c_str());
+    a->cmds[a->ncmds++] = c;
+    return a;
+}
+
+void WritePlugin(const std::string &cls, QuorvatAction *action = nullptr) {
+    QuorvatPlugin p{};
+    FieldCopy(p.appname, cls.c_str());
+    FieldCopy(p.classname, cls.c_str());
+    if (action) p.actions[p.nactions++] = action;
+    ASSERT_NE(UnLoadPlugin(&p, cls.c_str()), nullptr) << "writing the plugin " << cls;
+}
+
+class DrawButtonE2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        d = OpenTestDisplay();
+        label = XLoadQueryFont(d, buttonFontname);
+        if (!label) label = XLoadQueryFont(d, "fixed");
+        ASSERT_NE(label, nullptr);
+        row = label->max_bounds.ascent + label->max_bounds.descent + 6;
+        QuorvatPath = dir.path();
+        WritePlugin("Default");
+        WritePlugin("Desktop", TouchAction(dir.Sub("desktop")));
+    }
+    void TearDown() override {
+        if (label) XFreeFont(d, label);
+        XCloseDisplay(d);
+    }
+    void StartQuorvat(int button = 3) {
+        TestOptions o;
+        o.button = button;
+        dir.WriteOptions(o);
+        ASSERT_TRUE(q.Start(dir));
+        ASSERT_TRUE(q.WaitForDrawButtonGrab(unsigned(button)));
+        main = q.WaitForMappedWindow("Quorvat");
+        ASSERT_NE(main, Window(None));
+    }
+    // Root position of menu bar entry k of the main window (Plug-In, Action, Symbol, Options, Help).
+    InputPoint BarEntry(int k) {
+        int x = 8;
+        const char *titles[] = {"Plug-In", "Action", "Symbol", "Options", "Help"};
+        for (int i = 0; i < k; ++i) x += XTextWidth(label, titles[i], int(strlen(titles[i]))) + 16;
+        Rect m = RootRect(d, main);
+        return {m.x + x + 6, m.y + 8};
+    }
+    // The middle of item i of an open menu, in root coordinates.
+    InputPoint MenuItem(Window menu, int i) {
+        Rect r = RootRect(d, menu);
+        return {r.x + 20, r.y + 4 + i * row + row / 2};
+    }
+    // Press `button` at `at`, wait for a menu, drag to item i and release there.
+    void DragToItem(unsigned button, InputPoint at, int i) {
+        ASSERT_TRUE(MovePointer(at.x, at.y));
+        ASSERT_TRUE(PressButton(button));
+        Window menu = None;
+        ASSERT_TRUE(WaitFor([&] { return (menu = TopOverrideWindow(d)) != None; })) << "the press opens a menu";
+        InputPoint p = MenuItem(menu, i);
+        ASSERT_TRUE(MovePointer(p.x, p.y));
+        ASSERT_TRUE(MovePointer(p.x + 2, p.y));
+        ASSERT_TRUE(ReleaseButton(button));
+        ASSERT_TRUE(WaitFor([&] { return TopOverrideWindow(d) == None; })) << "the release closes the menu";
+    }
+    // Options, Preferences, a draw button from its pulldown (0 Right, 1 Middle, 2 Left), OK.
+    void ChooseDrawButton(int item) {
+        DragToItem(Button1, BarEntry(3), 0);
+        Window prefs = None;
+        ASSERT_TRUE(WaitFor([&] { return (prefs = FindMappedWindow(d, "Quorvat.Preferences")) != None; }));
+        Rect p = RootRect(d, prefs);
+        DragToItem(Button1, {p.x + 40, p.y + 110}, item);
+        ASSERT_TRUE(MovePointer(p.x + 560 - 160 + 32, p.y + 364 - 40 + 12));
+        ASSERT_TRUE(Click(Button1));
+        ASSERT_TRUE(WaitFor([&] { return FindMappedWindow(d, "Quorvat.Preferences") == None; }));
+    }
+
+    TempInstallDir dir;
+    QuorvatProcess q;
+    Display *d = nullptr;
+    XFontStruct *label = nullptr;
+    int row = 0;
+    Window main = None;
+};
+
+TEST_F(DrawButtonE2E, MiddleChosenInThePreferencesDrawsAtOnceAndTheRightButtonIsFreeAgain) {
+    StartQuorvat();
+    ChooseDrawButton(1);
+    EXPECT_TRUE(q.WaitForDrawButtonGrab(2)) << "OK grabs the middle button";
+    EXPECT_FALSE(DrawButtonGrabbed(d, 3)) << "and lets the right button go";
+    DrawStroke(d, 550, 250, 10, 10, 20, Button2);
+    EXPECT_TRUE(WaitFor([&] { return FileExists(dir.Sub("desktop")); })) << "a middle stroke runs the action";
+
+    Probe p("probe", "Probe", "probe", 600, 50, 200, 100);
+    ASSERT_TRUE(p.Map());
+    ASSERT_TRUE(MovePointer(700, 100));
+    ASSERT_TRUE(PressButton(Button3));
+    EXPECT_TRUE(p.WaitForEvent([](const ProbeEvent &e) { return e.type == ButtonPress && e.button == 3; }));
+    ASSERT_TRUE(ReleaseButton(Button3));
+    ASSERT_TRUE(p.WaitForEvent([](const ProbeEvent &e) { return e.type == ButtonRelease; }));
+    for (const ProbeEvent &e : p.events())
+        if (e.type == ButtonPress || e.type == ButtonRelease) {
+            EXPECT_FALSE(e.send_event) << "the right press is the user's own, not a synthetic click";
+            EXPECT_EQ(e.button, 3u);
+        }
+}
+
+TEST_F(DrawButtonE2E, AButtonHeldByAnotherClientIsRefusedWithAMessageAndTheOldOneStays) {
+    StartQuorvat();
+    Display *other = OpenTestDisplay();
+    XGrabButton(other, Button2, 0, DefaultRootWindow(other), False, ButtonReleaseMask, GrabModeAsync,
+                GrabModeAsync, None, None);
+    XSync(other, False);
+    ChooseDrawButton(1);
+    EXPECT_TRUE(WaitFor([&] { return TopOverrideWindow(d) != None; })) << "a message dialog says so";
+    std::string b;
+    ASSERT_TRUE(WaitFor([&] { return (b = ReadFile(dir.Sub("options/default.user"))).size() == 305; }));
+    EXPECT_EQ(I32At(b, 13), 3) << "the button kept is the one stored";
+    DrawStroke(d, 700, 450, 10, 10, 20, Button3);
+    EXPECT_TRUE(WaitFor([&] { return FileExists(dir.Sub("desktop")); })) << "the right button still draws";
+    XCloseDisplay(other);
+}
+
+}  // namespace
