@@ -288,6 +288,7 @@ QuorvatPlugin *UnLoadPlugin(QuorvatPlugin *pin, const XChar *fname) {
     }
     if (!WritePluginBody(&f, pin)) {
         AtomicAbort(&f);
+        perror("Save Plugin");
         return nullptr;
     }
     if (!AtomicCommit(&f)) {
@@ -333,7 +334,8 @@ QuorvatPlugin *FindPlugin(const XChar *classname) {
     return node->plugin;
 }
 
-QuorvatPlugin *CreatePlugin(const XChar *appname, const XChar *classname) {
+QuorvatPlugin *CreatePlugin(const XChar *appname, const XChar *classname, int *written) {
+    if (written) *written = 1;
     if (QuorvatPlugin *existing = FindPlugin(classname)) return existing;
     QuorvatPlugin *pin = new (std::nothrow) QuorvatPlugin{};
     if (!pin) return nullptr;
@@ -347,7 +349,7 @@ QuorvatPlugin *CreatePlugin(const XChar *appname, const XChar *classname) {
     }
     node->next = allPlugins ? allPlugins : NewPluginTerminator();
     allPlugins = node;
-    UnLoadPlugin(pin, pin->classname);
+    if (!UnLoadPlugin(pin, pin->classname) && written) *written = 0;
     return pin;
 }
 

@@ -42,6 +42,8 @@ int LoadPlugins();
 void EnsurePluginLoaded(QuorvatPluginList *node);
 // The first plugin of that class (names are compared as cut to 63 characters), loaded; or null.
 QuorvatPlugin *FindPlugin(const XChar *classname);
-QuorvatPlugin *CreatePlugin(const XChar *appname, const XChar *classname);
+// The existing plugin of that class, or a new one registered first and written at once; *written
+// (when given) is 0 when that write failed ("Save Plugin" reported), else 1.
+QuorvatPlugin *CreatePlugin(const XChar *appname, const XChar *classname, int *written = nullptr);
 QuorvatPlugin *GetDefaultPlugin();
 int DeletePlugin(QuorvatPlugin *killpin, const XChar *fname);

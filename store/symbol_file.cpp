@@ -84,6 +84,7 @@ QuorvatSymbol *UnLoadSymbol(QuorvatSymbol *sym, const XChar *fname, const XChar 
     std::vector<uint8_t> bytes = FormatSymbolFile(sym);
     if (!AtomicWrite(&f, bytes.data(), bytes.size())) {
         AtomicAbort(&f);
+        perror("Save Symbol");
         return nullptr;
     }
     if (!AtomicCommit(&f)) {

@@ -2,6 +2,7 @@
 // command list as a table of clicked rows, the symbol chooser, OK writing the plugin file (read
 // back through the store), Cancel and the window manager's close leaving the plugin as it was.
 #include "ui/action_fixture.h"
+#include "widgets/message_dialog.h"
 
 #include <X11/Xutil.h>
 
@@ -316,10 +317,46 @@ TEST_F(ActionEditorTest, OkAfterThePluginWasDeletedWritesNoFile) {
     TypeText(act->txt, "late");
     testing::internal::CaptureStdout();
     ClickButton(act->bsave);
-    EXPECT_NE(testing::internal::GetCapturedStdout(), "");
+    std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said, "");
     EXPECT_TRUE(PumpUntil([] { return !Viewable(act->window); }));
+    ASSERT_TRUE(PumpUntil([] { return MessageDialog() && Viewable(MessageDialog()->window); }));
+    EXPECT_EQ(std::string(MessageDialog()->msgs[0]) + "\n", said);
     EXPECT_EQ(editingPlugin, 0);
     EXPECT_FALSE(access(PluginFile().c_str(), F_OK) == 0) << "a deleted plugin came back";
+}
+
+// OK whose write fails shows why and keeps the editor open with the work; OK again, once the
+// directory is back, stores the action once (a new action is not left in the plugin twice).
+TEST_F(ActionEditorTest, AFailedWriteOnOkKeepsTheEditorOpenWithTheWork) {
+    std::string plugins = QuorvatPath + "/plugins", aside = QuorvatPath + "/plugins-aside";
+    for (bool isNew : {false, true}) {
+        if (isNew) OpenNew(); else OpenEdit(0);
+        EraseField(act->txt);
+        TypeText(act->txt, "kept");
+        ActionEditorAddCommand(CmdRun, "xclock", 0, 0, 0);
+        uint32_t ncmds = act->action.ncmds;
+        ASSERT_EQ(rename(plugins.c_str(), aside.c_str()), 0);
+        testing::internal::CaptureStderr();
+        ClickButton(act->bsave);
+        std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(rename(aside.c_str(), plugins.c_str()), 0);
+        EXPECT_EQ(err.rfind("Save Plugin: ", 0), 0u) << err;
+        ASSERT_TRUE(PumpUntil([] { return MessageDialog() && Viewable(MessageDialog()->window); }));
+        EXPECT_EQ(std::string(MessageDialog()->msgs[0]), err.substr(0, err.find('\n')));
+        EXPECT_TRUE(Viewable(act->window));
+        EXPECT_EQ(editingPlugin, 1);
+        EXPECT_STREQ(act->txt->buffer, "kept");
+        EXPECT_EQ(act->action.ncmds, ncmds);
+        EXPECT_EQ(pin->nactions, 2) << (isNew ? "new" : "edit");
+        ClickButton(MessageDialog()->no);
+        ClickButton(act->bsave);
+        EXPECT_TRUE(PumpUntil([] { return !Viewable(act->window); }));
+        QuorvatPlugin *back = ReReadPlugin();
+        ASSERT_NE(back, nullptr);
+        ASSERT_EQ(back->nactions, isNew ? 3 : 2);
+        EXPECT_STREQ(back->actions[isNew ? 2 : 0]->name, "kept");
+    }
 }
 
 TEST_F(ActionEditorTest, NewActionIsRefusedByAFullPluginAndWithoutAName) {
@@ -330,7 +367,10 @@ TEST_F(ActionEditorTest, NewActionIsRefusedByAFullPluginAndWithoutAName) {
     while (pin->nactions < kMaxActions) pin->actions[pin->nactions++] = NewAction("x", LibrarySymbol(0), {});
     testing::internal::CaptureStdout();
     EXPECT_EQ(PluginNewAction(pin, &src, "one more"), nullptr);
-    EXPECT_NE(testing::internal::GetCapturedStdout(), "");
+    std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said, "");
+    ASSERT_TRUE(PumpUntil([] { return MessageDialog() && Viewable(MessageDialog()->window); }));
+    EXPECT_EQ(std::string(MessageDialog()->msgs[0]) + "\n", said);
     EXPECT_EQ(pin->nactions, kMaxActions);
     pin->nactions = kMaxActions - 1;
     QuorvatAction *added = PluginNewAction(pin, &src, "last one");

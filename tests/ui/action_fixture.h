@@ -27,6 +27,7 @@
 #include "ui/symbol/symbol_display.h"
 #include "widgets/button.h"
 #include "widgets/dialog.h"
+#include "widgets/message_dialog.h"
 #include "widgets/icon.h"
 #include "widgets/tabbar.h"
 #include "widgets/textfield.h"
@@ -207,6 +208,7 @@ protected:
     void TearDown() override {
         if (act) XUnmapWindow(dpy, act->window);
         if (symselect) XUnmapWindow(dpy, symselect->window);
+        if (MessageDialog()) XUnmapWindow(dpy, MessageDialog()->window);
         Settle();
     }
     void OpenNew() {

@@ -2,6 +2,7 @@
 // turned into its QuorvatCmd and list line (a table of rows), the hot-key capture, the menu
 // letter limit, and a selected command loaded back into its tab.
 #include "ui/action_fixture.h"
+#include "widgets/message_dialog.h"
 
 namespace {
 
@@ -100,6 +101,11 @@ TEST_F(ActionEditorTest, MenuTextOfMoreThanEightLettersIsRefused) {
     ClickButton(Tabs()->badd);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("8"), std::string::npos);
     EXPECT_EQ(act->action.ncmds, 0u);
+    // The refusal is also shown; its dialog comes up at the pointer, over the Add button.
+    ASSERT_TRUE(PumpUntil([] { return MessageDialog() && Viewable(MessageDialog()->window); }));
+    EXPECT_NE(std::string(MessageDialog()->msgs[0]).find("8 letters"), std::string::npos);
+    ClickButton(MessageDialog()->no);
+    ASSERT_TRUE(PumpUntil([] { return !Viewable(MessageDialog()->window); }));
     EraseField(Tabs()->ed);
     TypeText(Tabs()->ed, "ABCDEFGH");
     ClickButton(Tabs()->badd);

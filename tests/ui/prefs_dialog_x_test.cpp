@@ -25,6 +25,8 @@
 #include "widgets/widget_events.h"
 #include "widgets/button.h"
 #include "widgets/menu.h"
+#include "widgets/dialog.h"
+#include "widgets/message_dialog.h"
 #include "widgets/textfield.h"
 
 namespace {
@@ -175,18 +177,32 @@ TEST_F(PrefsDialogTest, OkWritesTheEditedCopyToTheFileAndToUser) {
     EXPECT_EQ(TextAt(b, 177, 64), "snd %s");
 }
 
-TEST_F(PrefsDialogTest, SensitivityIsReadLikeADecimalNumberAndLongTextIsCut) {
+// The text is read like a decimal number; only 1 to 100 is taken (0 would make every click a
+// stroke): anything else is refused in a message and the dialog stays open.
+TEST_F(PrefsDialogTest, SensitivityIsReadLikeADecimalNumberInOneToAHundredAndLongTextIsCut) {
     struct Row {
         const char *typed;
-        int32_t stored;
-    } rows[] = {{"12ab", 12}, {"", 0}, {"x5", 0}, {"-3", -3}, {"99999999999", INT32_MAX}};
+        int32_t stored;  // 0: refused
+    } rows[] = {{"12ab", 12}, {"1", 1}, {"100", 100}, {"", 0},           {"x5", 0},
+                {"-3", 0},    {"0", 0}, {"101", 0},   {"99999999999", 0}};
     for (const Row &r : rows) {
+        user->sensitivity = 7;
         Open();
         TextEditorInit(opt->txt, r.typed);
         optClickSave(nullptr);
         SettleWidgets();
-        EXPECT_EQ(user->sensitivity, r.stored) << "typed \"" << r.typed << "\"";
-        EXPECT_EQ(I32At(ReadFile(OptionsPath()), 17), r.stored);
+        bool refused = r.stored == 0;
+        EXPECT_EQ(user->sensitivity, refused ? 7 : r.stored) << "typed \"" << r.typed << "\"";
+        EXPECT_EQ(Viewable(opt->window), refused) << "typed \"" << r.typed << "\"";
+        bool shown = MessageDialog() && Viewable(MessageDialog()->window);
+        EXPECT_EQ(shown, refused) << "typed \"" << r.typed << "\"";
+        if (shown) {
+            EXPECT_STREQ(MessageDialog()->msgs[0], SensitivityRangeMsg);
+            XUnmapWindow(dpy, MessageDialog()->window);
+            SettleWidgets();
+        } else {
+            EXPECT_EQ(I32At(ReadFile(OptionsPath()), 17), r.stored);
+        }
     }
     Open();
     TypeInto(opt->snd, std::string(64, 's'));
@@ -224,8 +240,16 @@ TEST_F(PrefsDialogTest, AFailedWriteIsReportedAndTheValuesStayInEffect) {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err.rfind("Save Options: ", 0), 0u) << err;
     EXPECT_EQ(user->sensitivity, 30);
-    EXPECT_TRUE(PumpUntil([] { return !Viewable(opt->window); }));
+    // Shown as well, and the dialog stays open with the values, so OK can be pressed again.
+    ASSERT_TRUE(PumpUntil([] { return MessageDialog() && Viewable(MessageDialog()->window); }));
+    EXPECT_EQ(std::string(MessageDialog()->msgs[0]), err.substr(0, err.find('\n')));
+    EXPECT_TRUE(Viewable(opt->window));
+    EXPECT_STREQ(opt->txt->buffer, "30");
+    ClickButton(MessageDialog()->no);
     mkdir(dir.Sub("options").c_str(), 0755);
+    ClickButton(opt->bsave);
+    EXPECT_TRUE(PumpUntil([] { return !Viewable(opt->window); }));
+    EXPECT_EQ(I32At(ReadFile(OptionsPath()), 17), 30);
 }
 
 TEST_F(PrefsDialogTest, HelpOpensItsPageAndTheWindowManagersCloseHidesTheDialog) {

@@ -32,6 +32,7 @@
 #include "ui/symbol/symbol_editor.h"
 #include "widgets/button.h"
 #include "widgets/dialog.h"
+#include "widgets/message_dialog.h"
 #include "widgets/icon.h"
 #include "widgets/iconwindow.h"
 #include "widgets/textfield.h"
@@ -181,6 +182,7 @@ protected:
     }
     void TearDown() override {
         XUnmapWindow(dpy, sed->window);
+        if (MessageDialog()) XUnmapWindow(dpy, MessageDialog()->window);
         PumpWidgets();
     }
     static void Open(const QuorvatSymbol *sym) {
@@ -331,15 +333,27 @@ TEST_F(SymbolEditorTest, ANameFromTheListIsCopiedAndSavingReplacesThatSymbol) {
     EXPECT_EQ(LibrarySymbol("circle")->signature, nullptr);
 }
 
-TEST_F(SymbolEditorTest, ANameWithASlashIsNotSaved) {
+// The failure is printed and shown, and the editor stays in step 3 with the name typed, so the
+// user can mend the name and save again.
+TEST_F(SymbolEditorTest, ANameWithASlashIsNotSavedAndTheEditorKeepsTheWork) {
     Open(nullptr);
     ClickCanvas({{64, 64}, {64, 65}});
     ClickButton(sed->bnext);
     ClickButton(sed->bfinish);
     TypeName("a/b");
     std::vector<std::string> files = SymbolFiles(), names = LibraryNames();
+    testing::internal::CaptureStderr();
     ClickButton(sed->bsave);
-    ExpectHidden();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Save Symbol: Invalid argument"),
+              std::string::npos);
+    ASSERT_TRUE(PumpUntil([] { return MessageDialog() && Viewable(MessageDialog()->window); }));
+    EXPECT_STREQ(MessageDialog()->msgs[0], "Save Symbol: Invalid argument");
+    EXPECT_TRUE(Viewable(sed->window));
+    EXPECT_EQ(sed->state, SymNaming);
+    EXPECT_STREQ(Field()->buffer, "a/b");
+    EXPECT_GT(sed->sym.npoints, 0);
+    ClickButton(MessageDialog()->no);
+    EXPECT_TRUE(PumpUntil([] { return !Viewable(MessageDialog()->window); }));
     EXPECT_EQ(SymbolFiles(), files);
     EXPECT_EQ(LibraryNames(), names);
     struct stat st;

@@ -28,6 +28,7 @@
 #include "ui/main/plugins_menu.h"
 #include "ui/main/workflows.h"
 #include "widgets/dialog.h"
+#include "widgets/message_dialog.h"
 #include "widgets/menu.h"
 #include "widgets/textfield.h"
 #include "widgets/widget_events.h"
@@ -276,7 +277,47 @@ TEST_F(WorkflowsTest, APluginWhoseFileCannotBeDeletedStays) {
     EXPECT_EQ(err.rfind("Delete Plugin: ", 0), 0u) << err;
     EXPECT_EQ(RegistryCount("Stuck.app"), 1);
     EXPECT_EQ(app->plugin, pin);
+    // Shown too, and the question stays up, since nothing was deleted.
+    ASSERT_TRUE(PumpUntil([] { return MessageDialog() && Viewable(MessageDialog()->window); }));
+    EXPECT_EQ(std::string(MessageDialog()->msgs[0]), err.substr(0, err.find('\n')));
+    EXPECT_TRUE(Viewable(confirm->window));
+    ClickButton(MessageDialog()->no);
+    ClickButton(confirm->no);
     SettleWidgets();
+}
+
+// An empty name and a failed write are both shown; the dialog stays open with what was typed.
+TEST_F(WorkflowsTest, RenamingRefusesAnEmptyNameAndKeepsTheDialogWhenTheWriteFails) {
+    QuorvatPlugin *pin = CreatePlugin("Kept.app", "Kept.app");
+    InstallPluginsMenu(app);
+    UpdateQuorvatApp(app, "Kept.app", nullptr);
+    mbPluginEdit(nullptr, app);
+    ASSERT_TRUE(PumpUntil([] { return Viewable(editname->window); }));
+    TextEditor *txt = static_cast<TextEditor *>(editname->child);
+    TextEditorUpdate(txt, "");
+    ClickButton(editname->yes);
+    ASSERT_TRUE(PumpUntil([] { return MessageDialog() && Viewable(MessageDialog()->window); }));
+    EXPECT_STREQ(MessageDialog()->msgs[0], EmptyPluginNameMsg);
+    EXPECT_TRUE(Viewable(editname->window));
+    EXPECT_STREQ(pin->appname, "Kept.app");
+    ClickButton(MessageDialog()->no);
+
+    std::string plugins = dir->Sub("plugins"), aside = dir->Sub("plugins-aside");
+    ASSERT_EQ(rename(plugins.c_str(), aside.c_str()), 0);
+    TextEditorUpdate(txt, "new name");
+    testing::internal::CaptureStderr();
+    ClickButton(editname->yes);
+    std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(rename(aside.c_str(), plugins.c_str()), 0);
+    EXPECT_EQ(err.rfind("Save Plugin: ", 0), 0u) << err;
+    ASSERT_TRUE(PumpUntil([] { return Viewable(MessageDialog()->window); }));
+    EXPECT_EQ(std::string(MessageDialog()->msgs[0]), err.substr(0, err.find('\n')));
+    EXPECT_TRUE(Viewable(editname->window));
+    EXPECT_STREQ(txt->buffer, "new name");
+    ClickButton(MessageDialog()->no);
+    ClickButton(editname->yes);
+    EXPECT_TRUE(PumpUntil([] { return !Viewable(editname->window); }));
+    EXPECT_STREQ(ReadFile(PluginPath("Kept.app")).c_str() + 13, "new name");
 }
 
 TEST_F(WorkflowsTest, TheFirstGestureOffersTheDownloadOnceAndYesOpensTheAddress) {

@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "core/match.h"
@@ -23,6 +24,7 @@
 #include "widgets/icon.h"
 #include "widgets/iconwindow.h"
 #include "widgets/logo.h"
+#include "widgets/message_dialog.h"
 #include "widgets/scrollbar.h"
 #include "widgets/tabbar.h"
 #include "widgets/textfield.h"
@@ -297,21 +299,33 @@ void actClickMoveDown(void *) {
     ActionEditorRevealSelected();
 }
 
+// A failed write keeps the editor open with the work in it, so OK can be pressed again once the
+// cause is mended; a new action whose write failed is taken back out of the plugin for that.
 void actClickSave(void *) {
     const XChar *name = act->txt->buffer;
     if (!name[0]) return;
     if (act->plugin && !PluginListed(act->plugin)) {
-        printf("The PlugIn %s no longer exists; the action is not stored\n", act->plugin->classname);
+        std::string gone = std::string("The PlugIn ") + act->plugin->classname +
+                           " no longer exists; the action is not stored";
+        printf("%s\n", gone.c_str());
         fflush(stdout);
+        ShowMessageDialog("Action Not Stored", {gone});
     } else if (act->plugin && act->edit && PluginHolds(act->plugin, act->edit)) {
         QuorvatAction *e = act->edit;
         CopySymbolForStore(&e->sym, &act->action.sym);
         FieldCopy(e->name, name);
         // Fresh records: the old ones may still be referred to by the clipboard.
         CopyCommands(e, &act->action);
-        UnLoadPlugin(act->plugin, act->plugin->classname);
+        if (!SavePluginShowingFailure(act->plugin)) return;
     } else if (act->plugin) {
-        PluginNewAction(act->plugin, &act->action, name);
+        int before = act->plugin->nactions;
+        QuorvatAction *added = PluginNewAction(act->plugin, &act->action, name);
+        if (!added) return;  // refused; the reason is shown
+        if (!PluginNewActionWritten) {
+            act->plugin->actions[before] = nullptr;
+            act->plugin->nactions = uint8_t(before);
+            return;
+        }
     }
     CloseActionEditor(act);
     if (app) {
@@ -345,11 +359,22 @@ QuorvatCmd *CopyQuorvatCmd(const QuorvatCmd *src) {
     return cmd;
 }
 
+int PluginNewActionWritten = 1;
+
+int SavePluginShowingFailure(QuorvatPlugin *pin) {
+    if (UnLoadPlugin(pin, pin->classname)) return 1;
+    ShowErrnoDialog("Save Plugin");
+    return 0;
+}
+
 QuorvatAction *PluginNewAction(QuorvatPlugin *pin, const QuorvatAction *src, const XChar *name) {
+    PluginNewActionWritten = 1;
     if (!src || !name || !name[0]) return nullptr;
     if (pin && pin->nactions >= kMaxActions) {
-        printf("A PlugIn holds at most %d actions\n", kMaxActions);
+        std::string full = "A PlugIn holds at most " + std::to_string(kMaxActions) + " actions";
+        printf("%s\n", full.c_str());
         fflush(stdout);
+        ShowMessageDialog("Action Not Added", {full});
         return nullptr;
     }
     QuorvatAction *action = new QuorvatAction{};
@@ -359,6 +384,6 @@ QuorvatAction *PluginNewAction(QuorvatPlugin *pin, const QuorvatAction *src, con
     if (!pin) return action;
     pin->actions[pin->nactions] = action;
     pin->nactions = uint8_t(pin->nactions + 1);
-    UnLoadPlugin(pin, pin->classname);
+    PluginNewActionWritten = SavePluginShowingFailure(pin);
     return action;
 }

@@ -75,7 +75,13 @@ void YesActSelectSymbol(void *dlog);
 
 // Appends an action built from src (symbol, commands copied) under `name` to `pin` and writes
 // the plugin file. Returns the new action, or null when name is empty or the plugin holds
-// kMaxActions already (then it says so on standard output and nothing changes).
+// kMaxActions already (then it says so on standard output and in a message dialog, and nothing
+// changes). PluginNewActionWritten tells whether the file was written; a failed write is shown
+// and the action stays appended in memory.
 QuorvatAction *PluginNewAction(QuorvatPlugin *pin, const QuorvatAction *src, const XChar *name);
+extern int PluginNewActionWritten;
+// Writes the plugin under its class name; on failure shows "Save Plugin: <reason>" in the message
+// dialog (standard error has it already) and returns 0.
+int SavePluginShowingFailure(QuorvatPlugin *pin);
 // A new command record with the fields and a copy of the text of src.
 QuorvatCmd *CopyQuorvatCmd(const QuorvatCmd *src);

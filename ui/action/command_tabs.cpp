@@ -12,6 +12,7 @@
 #include "ui/action/action_editor.h"
 #include "widgets/button.h"
 #include "widgets/hotkey_field.h"
+#include "widgets/message_dialog.h"
 #include "widgets/tabbar.h"
 #include "widgets/textfield.h"
 #include "widgets/textlist.h"
@@ -91,8 +92,10 @@ void WriteHotKey(QuorvatCmd *cmd, unsigned keycode, unsigned keystate) {
 
 bool MenuTextTooLong(int ntype, const XChar *cmdstr) {
     if (ntype != CmdMenu || StrLength(cmdstr) <= size_t(kMenuTextMax)) return false;
-    printf("A menu command holds at most %d letters\n", kMenuTextMax);
+    std::string refusal = "A menu command holds at most " + std::to_string(kMenuTextMax) + " letters";
+    printf("%s\n", refusal.c_str());
     fflush(stdout);
+    ShowMessageDialog("Command Not Stored", {refusal});
     return true;
 }
 
@@ -226,8 +229,10 @@ int ActionEditorAddCommand(int ntype, const XChar *cmdstr, unsigned keycode, uns
                            int checkbox) {
     int n = int(act->action.ncmds);
     if (n >= kMaxCmds) {
-        printf("An action holds at most %d commands\n", kMaxCmds);
+        std::string refusal = "An action holds at most " + std::to_string(kMaxCmds) + " commands";
+        printf("%s\n", refusal.c_str());
         fflush(stdout);
+        ShowMessageDialog("Command Not Added", {refusal});
         return -1;
     }
     if (MenuTextTooLong(ntype, cmdstr)) return -1;

@@ -59,7 +59,7 @@ void popDeleteAction(XMenu *, void *) {
     if (app->selected == pin->nactions) app->selected = pin->nactions - 1;
     UpdateQuorvatScrollRange();
     DrawQuorvatApp(app);
-    UnLoadPlugin(pin, pin->classname);
+    SavePluginShowingFailure(pin);
 }
 
 void popEditAction(XMenu *, void *) {

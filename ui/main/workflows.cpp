@@ -16,6 +16,7 @@
 #include "widgets/bevel.h"
 #include "widgets/dialog.h"
 #include "widgets/menu.h"
+#include "widgets/message_dialog.h"
 #include "widgets/textfield.h"
 
 const XChar *const NewPluginMsg[] = {"After clicking on OK,",
@@ -25,6 +26,7 @@ const XChar *const NoPluginMsg[] = {"There is not a Plugin for this Application.
                                     "One may be available for download from the Quorvat web site.",
                                     "", "Would you like to download one?", nullptr};
 const XChar *const ConfirmDeletePluginMsg[] = {"Really Delete Plugin? ", nullptr};
+const XChar *EmptyPluginNameMsg = "A plugin needs a name; the name was not changed.";
 
 namespace {
 
@@ -175,8 +177,10 @@ std::string PickApplicationClass(int rootx, int rooty) {
 
 QuorvatPlugin *NewPluginForClass(QuorvatApp *a, const XChar *classname) {
     if (!classname || !*classname) return nullptr;  // nothing was found under the pointer
-    QuorvatPlugin *pin = CreatePlugin(classname, classname);
+    int written = 1;
+    QuorvatPlugin *pin = CreatePlugin(classname, classname, &written);
     if (!pin) return nullptr;
+    if (!written) ShowErrnoDialog("Save Plugin");
     InstallPluginsMenu(a);
     if (a) {
         UpdateQuorvatApp(a, pin->classname, nullptr);
@@ -206,16 +210,28 @@ void mbPluginEdit(XMenu *, void *obj) {
     MousePopUpDialog(editname, a->plugin->appname);
 }
 
+// An empty name is refused and a failed write is shown; both keep the dialog open with the
+// typed name, so the user can mend it or cancel.
 void SaveNewPluginName(void *obj) {
     XDialog *dlog = static_cast<XDialog *>(obj);
     QuorvatPlugin *pin = static_cast<QuorvatPlugin *>(dlog->arg);
     TextEditor *txt = static_cast<TextEditor *>(dlog->child);
-    XUnmapWindow(dpy, dlog->window);
     // Dialogs are not modal: the plugin may have been deleted while the name was being edited,
     // and writing it then would bring its file back.
-    if (!pin || !txt || !Registered(pin)) return;
+    if (!pin || !txt || !Registered(pin)) {
+        XUnmapWindow(dpy, dlog->window);
+        return;
+    }
+    if (txt->len == 0) {
+        ShowMessageDialog("Plugin Update", {EmptyPluginNameMsg});
+        return;
+    }
     FieldCopy(pin->appname, txt->buffer);  // the field takes 64 characters, the name holds 63
-    UnLoadPlugin(pin, PluginFileStem(pin).c_str());
+    bool written = UnLoadPlugin(pin, PluginFileStem(pin).c_str()) != nullptr;
+    if (!written)
+        ShowErrnoDialog("Save Plugin");
+    else
+        XUnmapWindow(dpy, dlog->window);
     InstallPluginsMenu(app);
     if (!app) return;
     UpdateQuorvatApp(app, pin->classname, nullptr);
@@ -235,9 +251,16 @@ void mbPluginDelete(XMenu *, void *obj) {
 void YesDeletePlugin(void *obj) {
     XDialog *dlog = static_cast<XDialog *>(obj);
     QuorvatPlugin *pin = static_cast<QuorvatPlugin *>(dlog->arg);
+    if (!pin) {
+        XUnmapWindow(dpy, dlog->window);
+        return;
+    }
+    // A failed deletion is shown, and the question stays up: nothing was deleted.
+    if (!DeletePlugin(pin, PluginFileStem(pin).c_str())) {
+        ShowErrnoDialog("Delete Plugin");
+        return;
+    }
     XUnmapWindow(dpy, dlog->window);
-    if (!pin) return;
-    if (!DeletePlugin(pin, PluginFileStem(pin).c_str())) return;
     // The registry's hook normally rebuilds the menu and shows the Default plugin; without one
     // this does it.
     if (!RebuildPluginsMenuHook) InstallPluginsMenu(app);

@@ -17,6 +17,7 @@ struct QuorvatApp;
 extern const XChar *const NewPluginMsg[];
 extern const XChar *const NoPluginMsg[];
 extern const XChar *const ConfirmDeletePluginMsg[];
+extern const XChar *EmptyPluginNameMsg;
 
 // Start-up, after the plugins: the "Plugin Update" download offer and the "New Plugin" question.
 XDialog *MakeNoPluginDialog();

@@ -21,6 +21,7 @@
 #include "widgets/dialog.h"
 #include "widgets/logo.h"
 #include "widgets/menu.h"
+#include "widgets/message_dialog.h"
 #include "widgets/textfield.h"
 
 UserOptions *opt = nullptr;
@@ -33,6 +34,7 @@ const XChar *labelLow = "Low";
 const XChar *labelMedium = "Medium";
 const XChar *labelHigh = "High";
 const XChar *labelDefaults = "Defaults";
+const XChar *SensitivityRangeMsg = "Draw Sensitivity Pixels must be a number from 1 to 100.";
 const XChar *const UserOptionMsgs[] = {"Select your options for drawing.",
                                        "When specifying a sound command, ",
                                        "a %s is replaced by the sound file.",
@@ -229,13 +231,23 @@ void ApplyDrawButton() {
 
 }  // namespace
 
+// A sensitivity outside 1 to 100 is refused (0 would make every click a stroke), and a failed
+// write is shown; both keep the dialog open with the user's values in it.
 void optClickSave(void *) {
-    opt->usr.sensitivity = ReadDecimal(opt->txt->buffer);
+    int32_t sensitivity = ReadDecimal(opt->txt->buffer);
+    if (sensitivity < kMinSensitivity || sensitivity > kMaxSensitivity) {
+        ShowMessageDialog("Preferences", {SensitivityRangeMsg});
+        return;
+    }
+    opt->usr.sensitivity = sensitivity;
     // The fields take more than the record holds; the copy cuts to the record's size.
     FieldCopy(opt->usr.urlcmd, opt->url->buffer);
     FieldCopy(opt->usr.sndcmd, opt->snd->buffer);
     *user = opt->usr;
     ApplyDrawButton();
+    if (!SaveUserOptions(user, kUserOptionsFileName)) {
+        ShowErrnoDialog("Save Options");
+        return;
+    }
     XUnmapWindow(dpy, opt->window);
-    SaveUserOptions(user, kUserOptionsFileName);
 }

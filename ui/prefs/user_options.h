@@ -40,6 +40,9 @@ extern UserOptions *opt;
 
 extern const XChar *labelUserPreferences, *labelRightButton, *labelMiddleButton,
     *labelLeftButton, *labelLow, *labelMedium, *labelHigh, *labelDefaults;
+// The draw sensitivity OK accepts, in pixels, and what it says otherwise.
+constexpr int32_t kMinSensitivity = 1, kMaxSensitivity = 100;
+extern const XChar *SensitivityRangeMsg;
 extern const XChar *const UserOptionMsgs[];
 
 // Start-up, last of the windows: builds the dialog, hidden, and sets `opt`.

@@ -16,6 +16,7 @@
 #include "ui/symbol/symbol_display.h"
 #include "widgets/button.h"
 #include "widgets/dialog.h"
+#include "widgets/message_dialog.h"
 #include "widgets/icon.h"
 #include "widgets/iconwindow.h"
 #include "widgets/logo.h"
@@ -318,16 +319,21 @@ void symClickCancel(void *) {
 void symClickHelp(void *) { LaunchQuorvatFileURL(SymbolHelpFile); }
 
 int SaveSymbol(SymbolEditor *s, const XChar *name) {
-    int saved = SaveLibrarySymbol(&s->sym, name);
+    if (!SaveLibrarySymbol(&s->sym, name)) {
+        ShowErrnoDialog("Save Symbol");  // the editor stays open with the work in it
+        return 0;
+    }
     Hide(s->window);
-    if (!saved) return 0;
     RefreshNameList(s);
     if (symselect) RefreshSymbolDisplay(static_cast<SymbolDisplay *>(symselect->arg));
     return 1;
 }
 
 int RemoveSymbol(QuorvatSymbol *sym, const XChar *fname) {
-    if (!RemoveLibrarySymbol(sym, fname)) return 0;
+    if (!RemoveLibrarySymbol(sym, fname)) {
+        ShowErrnoDialog("Remove Symbol");
+        return 0;
+    }
     RefreshNameList(sed);
     if (symselect) RefreshSymbolDisplay(static_cast<SymbolDisplay *>(symselect->arg));
     return 1;
