@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "core/shape.h"
 #include "core/signature.h"
 
 namespace {
@@ -128,5 +129,7 @@ QuorvatAction *FirstMatchingAction(QuorvatPlugin *pin, const XChar *sigDrawn) {
 }
 
 void ForgetSignature(QuorvatSymbol *sym) {
-    if (sym) sym->signature = nullptr;
+    if (!sym) return;
+    ForgetShape(sym->signature);
+    sym->signature = nullptr;
 }

@@ -1,5 +1,5 @@
-// Recognising a finished gesture: the drawn points against a plugin's actions, running the first
-// action that matches. The matching itself is core/match.h.
+// Recognising a finished gesture: the drawn points against a plugin's actions, running the
+// action they choose. The choice itself is core/recognise.h, shared with quorvat-tool.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -8,7 +8,10 @@
 
 #include "core/records.h"
 
-// Computes the drawn signature, executes the first matching action with the target windows and
-// positions, and returns 1; returns 0, doing nothing, when no action matches.
+// Executes the action that the drawn points choose at the live tolerance preference, with the
+// target windows and positions, and returns it; null, doing nothing, when none is chosen.
+QuorvatAction *PluginRecognise(QuorvatPlugin *pin, int npts, const int16_t *xbuf, const int16_t *ybuf,
+                               Window mwin, Window kwin, int winx, int winy, int rootx, int rooty);
+// The same, returning 1 when an action ran and 0 when none did.
 int PluginMatch(QuorvatPlugin *pin, int npts, const int16_t *xbuf, const int16_t *ybuf, Window mwin, Window kwin,
                 int winx, int winy, int rootx, int rooty);

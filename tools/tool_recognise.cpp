@@ -1,10 +1,104 @@
-// quorvat-tool recognise: a placeholder until the recogniser's command replaces this file.
+// quorvat-tool recognise: strokes from standard input, one a line as "x,y x,y ..." in screen
+// pixels, each answered with the name of the action that capture would run for it, or "-".
+// The choice is RecogniseStroke, the function capture calls; no display is needed.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "core/recognise.h"
+#include "core/state.h"
+#include "store/options_file.h"
+#include "store/plugin_file.h"
 #include "tools/tool.h"
 
+namespace {
+
+constexpr int kCapturePoints = 256;  // capture's point buffer: once full, the last point is replaced
+
+struct RecogniseArgs {
+    std::string dir, tolerance, cls = defaultPluginClassname;
+};
+
+bool ParseArgs(int argc, char **argv, RecogniseArgs *a) {
+    for (int i = 1; i < argc; ++i) {
+        std::string w = argv[i];
+        std::string *slot = w == "-p" ? &a->dir : w == "-t" ? &a->tolerance : w == "-c" ? &a->cls : nullptr;
+        if (!slot || i + 1 >= argc) return false;
+        *slot = argv[++i];
+    }
+    return !a->dir.empty();
+}
+
+// "low", "medium", "high" or the stored values 2, 3, 4; 0 when it is none of them.
+int32_t ParseTolerance(const std::string &t) {
+    if (t == "low" || t == "2") return kToleranceLow;
+    if (t == "medium" || t == "3") return kToleranceMedium;
+    if (t == "high" || t == "4") return kToleranceHigh;
+    return 0;
+}
+
+struct StrokeLine {
+    std::vector<int16_t> x, y;
+};
+
+bool ParseStroke(const std::string &line, StrokeLine *s) {
+    std::istringstream in(line);
+    std::string word;
+    while (in >> word) {
+        char *end = nullptr;
+        long x = std::strtol(word.c_str(), &end, 10);
+        if (*end != ',') return false;
+        char *rest = end + 1;
+        long y = std::strtol(rest, &end, 10);
+        if (end == rest || *end || x < INT16_MIN || x > INT16_MAX || y < INT16_MIN || y > INT16_MAX) return false;
+        size_t i = s->x.size() < size_t(kCapturePoints) ? s->x.size() : size_t(kCapturePoints - 1);
+        s->x.resize(i + 1);
+        s->y.resize(i + 1);
+        s->x[i] = int16_t(x);
+        s->y[i] = int16_t(y);
+    }
+    return true;
+}
+
+// Capture takes a press that moved less than the sensitivity from the first motion for a click.
+bool IsClick(const StrokeLine &s, int32_t sensitivity) {
+    int moved = 0;
+    for (size_t i = 1; i < s.x.size(); ++i)
+        moved = std::max({moved, std::abs(s.x[i] - s.x[1]), std::abs(s.y[i] - s.y[1])});
+    return moved < sensitivity;
+}
+
+}  // namespace
+
 int ToolRecognise(int argc, char **argv) {
-    (void)argc;
-    std::fprintf(stderr, "quorvat-tool %s: not built yet\n", argv[0]);
-    return 2;
+    RecogniseArgs a;
+    if (!ParseArgs(argc, argv, &a))
+        return ToolUsageError(argv[0], "usage: recognise -p DIR [-t TOLERANCE] [-c CLASS]");
+    QuorvatPath = a.dir;
+    user = GetUserOptions();
+    int32_t tolerance = a.tolerance.empty() ? user->tolerance : ParseTolerance(a.tolerance);
+    if (!tolerance) return ToolUsageError(argv[0], "tolerance is low, medium, high, 2, 3 or 4");
+    LoadPlugins();
+    QuorvatPlugin *pin = FindPlugin(a.cls.c_str());
+    if (!pin) pin = FindPlugin(defaultPluginClassname);
+    int status = 0;
+    std::string line;
+    for (int n = 1; std::getline(std::cin, line); ++n) {
+        StrokeLine s;
+        QuorvatAction *action = nullptr;
+        if (!ParseStroke(line, &s)) {
+            std::fprintf(stderr, "quorvat-tool %s: line %d: points are written x,y\n", argv[0], n);
+            status = 1;
+        } else if (!IsClick(s, user->sensitivity)) {
+            action = RecogniseStroke(pin, int(s.x.size()), s.x.data(), s.y.data(), tolerance);
+        }
+        std::printf("%s\n", action ? action->name : "-");
+    }
+    return status;
 }

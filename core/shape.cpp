@@ -1,0 +1,138 @@
+// Shape matching: resampling, normalising, the rotation-bounded angle score, and the cache of
+// symbol forms keyed by the symbol's cached signature text (which exists exactly as long as the
+// vector it was made from). Start with ShapeScore.
+#include "core/shape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include "core/match.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// A record's vector, hashed: copies of a record share its signature text and the same vector,
+// but a text freed and allocated again for another record must not bring the old form back.
+uint64_t VectorPrint(const QuorvatSymbol *sym) {
+    int n = std::min(int(sym->npoints), kMaxSymbolPoints);
+    uint64_t h = 1469598103934665603ull ^ uint64_t(n);
+    for (int i = 1; i <= n; ++i) {
+        h = (h ^ sym->x[i]) * 1099511628211ull;
+        h = (h ^ sym->y[i]) * 1099511628211ull;
+    }
+    return h;
+}
+
+struct CachedForm {
+    uint64_t print;
+    ShapeForm form;
+};
+
+std::unordered_map<const XChar *, CachedForm> &Cache() {
+    static std::unordered_map<const XChar *, CachedForm> cache;
+    return cache;
+}
+
+template <typename T>
+void Resample(int n, const T *xs, const T *ys, double *rx, double *ry) {
+    double length = 0;
+    for (int i = 1; i < n; ++i) length += std::hypot(double(xs[i]) - xs[i - 1], double(ys[i]) - ys[i - 1]);
+    if (length == 0) {
+        std::fill(rx, rx + kShapePoints, xs[0]);
+        std::fill(ry, ry + kShapePoints, ys[0]);
+        return;
+    }
+    double step = length / (kShapePoints - 1), walked = 0;
+    int k = 1;
+    rx[0] = xs[0];
+    ry[0] = ys[0];
+    for (int i = 1; i < n && k < kShapePoints - 1; ++i) {
+        double seg = std::hypot(double(xs[i]) - xs[i - 1], double(ys[i]) - ys[i - 1]);
+        while (k < kShapePoints - 1 && walked + seg >= k * step) {
+            double f = seg > 0 ? (k * step - walked) / seg : 0;
+            rx[k] = xs[i - 1] + f * (double(xs[i]) - xs[i - 1]);
+            ry[k] = ys[i - 1] + f * (double(ys[i]) - ys[i - 1]);
+            ++k;
+        }
+        walked += seg;
+    }
+    // The last point is the path's end, not where rounding of the steps left it.
+    for (; k < kShapePoints; ++k) {
+        rx[k] = xs[n - 1];
+        ry[k] = ys[n - 1];
+    }
+}
+
+template <typename T>
+void Normalise(int n, const T *xs, const T *ys, ShapeForm *out) {
+    *out = ShapeForm{};
+    if (n <= 0) return;
+    double rx[kShapePoints], ry[kShapePoints], cx = 0, cy = 0;
+    Resample(n, xs, ys, rx, ry);
+    for (int k = 0; k < kShapePoints; ++k) {
+        cx += rx[k];
+        cy += ry[k];
+    }
+    cx /= kShapePoints;
+    cy /= kShapePoints;
+    double sum = 0;
+    for (int k = 0; k < kShapePoints; ++k) {
+        out->v[2 * k] = rx[k] - cx;
+        out->v[2 * k + 1] = ry[k] - cy;
+        sum += out->v[2 * k] * out->v[2 * k] + out->v[2 * k + 1] * out->v[2 * k + 1];
+    }
+    double norm = std::sqrt(sum);
+    for (double &v : out->v) v = norm > 0 ? v / norm : 0;
+}
+
+}  // namespace
+
+void NormaliseShape(int n, const double *xs, const double *ys, ShapeForm *out) { Normalise(n, xs, ys, out); }
+
+void NormaliseStroke(int n, const int16_t *xs, const int16_t *ys, ShapeForm *out) { Normalise(n, xs, ys, out); }
+
+void NormaliseSymbol(const QuorvatSymbol *sym, ShapeForm *out) {
+    int n = std::min(int(sym->npoints), kMaxSymbolPoints);
+    double dx[kSymbolPoints], dy[kSymbolPoints];
+    for (int i = 0; i < n; ++i) {
+        dx[i] = sym->x[i + 1];
+        dy[i] = sym->y[i + 1];
+    }
+    NormaliseShape(n, dx, dy, out);
+}
+
+double ShapeScore(const ShapeForm &t, const ShapeForm &s) {
+    double a = 0, b = 0;
+    for (int k = 0; k < 2 * kShapePoints; k += 2) {
+        a += t.v[k] * s.v[k] + t.v[k + 1] * s.v[k + 1];
+        b += t.v[k] * s.v[k + 1] - t.v[k + 1] * s.v[k];
+    }
+    double turn = kShapeMaxTurn * kPi / 180;
+    double c = std::fabs(std::atan2(b, a)) <= turn ? std::sqrt(a * a + b * b)
+                                                   : a * std::cos(turn) + std::fabs(b) * std::sin(turn);
+    return std::max(0.0, 1 - std::acos(std::clamp(c, -1.0, 1.0)) / (kPi / 2));
+}
+
+const ShapeForm &SymbolShape(QuorvatSymbol *sym) {
+    const XChar *key = SymbolSignature(sym);
+    uint64_t print = VectorPrint(sym);
+    if (sym->signature == key) {
+        auto it = Cache().find(key);
+        if (it != Cache().end() && it->second.print == print) return it->second.form;
+        CachedForm &entry = Cache()[key];
+        entry.print = print;
+        NormaliseSymbol(sym, &entry.form);
+        return entry.form;
+    }
+    // No memory for the signature: nothing to keep the form beside, so it is made each time.
+    static ShapeForm uncached;
+    NormaliseSymbol(sym, &uncached);
+    return uncached;
+}
+
+void ForgetShape(const XChar *signature) {
+    if (signature) Cache().erase(signature);
+}
