@@ -15,6 +15,8 @@
 #include "app/apptrack.h"
 #include "app/grab.h"
 #include "runtime/base_display.h"
+#include "runtime/base_winobj.h"
+#include "store/plugin_file.h"
 #include "ui/main/main_window.h"
 
 namespace {
@@ -92,6 +94,7 @@ struct GestureTarget {
     int clickx, clicky;  // the pointer in the click window
     int winx, winy;      // in the key window when there is one, else in the click window
     int rootx, rooty;    // the press
+    bool own;            // a window of this program
 };
 
 void FindTarget(const XButtonEvent *press, GestureTarget *g) {
@@ -109,6 +112,13 @@ void FindTarget(const XButtonEvent *press, GestureTarget *g) {
     g->winx = g->clickx;
     g->winy = g->clicky;
     g->kwin = GetXAppKey(g->top, &g->winx, &g->winy);
+}
+
+// Ours are top-level windows (perhaps in a window manager's frame) and override-redirect windows
+// straight on the root (menus, dialogs); the root's own object does not count.
+bool IsOwnWindow(const XButtonEvent *press, const GestureTarget *g) {
+    if (press->subwindow != None && HasWindowObj(press->subwindow)) return true;
+    return g->top && g->top != root && HasWindowObj(g->top);
 }
 
 // The press that barely moved, handed to the application as a click of the draw button.
@@ -148,12 +158,22 @@ void FinishStroke(QuorvatDraw *d, const GestureTrack *t, const GestureTarget *g,
     }
 }
 
+// Over another application the main window follows it; over our own windows it keeps showing
+// the plugin of the application the user came from, as tracking does.
+QuorvatPluginList *PluginAtFirstMotion(QuorvatApp *a, const GestureTarget *g) {
+    if (g->own) {
+        QuorvatPluginList *node = FindPluginNode(g->cname);
+        if (node) EnsurePluginLoaded(node);
+        return node;
+    }
+    QuorvatPluginList *node = UpdateQuorvatApp(a, g->cname, nullptr);
+    if (node && user->showactions) DrawQuorvatApp(a);
+    return node;
+}
+
 void ShowMotion(QuorvatDraw *d, GestureTrack *t, const GestureTarget *g, QuorvatPluginList **node,
                 const XMotionEvent *m) {
-    if (!t->mapped && d->app) {
-        *node = UpdateQuorvatApp(d->app, g->cname, nullptr);
-        if (*node && user->showactions) DrawQuorvatApp(d->app);
-    }
+    if (!t->mapped && d->app) *node = PluginAtFirstMotion(d->app, g);
     TrailSegment s;
     int r = TrackMotion(t, m->x_root, m->y_root, &s);
     if (r & TrackMapSmall) {
@@ -229,6 +249,13 @@ void QuorvatDrawButtonPress(void *owner, XEvent *event) {
     }
     GestureTarget g;
     FindTarget(press, &g);
+    g.own = IsOwnWindow(press, &g);
+    // Our menus work by press, drag and release: a draw button other than the right one reaches
+    // them as the real press. The right button keeps the synthetic click, which the popup needs.
+    if (g.own && grabbedButton != Button3) {
+        XAllowEvents(dpy, ReplayPointer, CurrentTime);
+        return;
+    }
     GestureTrack t;
     StartTrack(&t, d->initwidth, d->initheight, DisplayWidth(dpy, screen), DisplayHeight(dpy, screen),
                press->x_root, press->y_root);

@@ -271,14 +271,14 @@ bool WritePluginBody(AtomicFile *f, QuorvatPlugin *pin) {
 
 QuorvatPluginList *NewPluginTerminator() { return new QuorvatPluginList{nullptr, 0, nullptr, nullptr}; }
 
+}  // namespace
+
 QuorvatPluginList *FindPluginNode(const XChar *classname) {
     std::string key = CutName(classname);
     for (QuorvatPluginList *l = allPlugins; l && l->plugin; l = l->next)
         if (StrCmp(l->plugin->classname, key.c_str()) == 0) return l;
     return nullptr;
 }
-
-}  // namespace
 
 QuorvatPlugin *UnLoadPlugin(QuorvatPlugin *pin, const XChar *fname) {
     AtomicFile f;

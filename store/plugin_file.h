@@ -40,7 +40,10 @@ QuorvatPlugin *PluginSave(QuorvatPlugin *plugin, const XChar *name);
 int LoadPlugins();
 // Reads the node's actions if that has not been tried yet.
 void EnsurePluginLoaded(QuorvatPluginList *node);
-// The first plugin of that class (names are compared as cut to 63 characters), loaded; or null.
+// The registry node of the first plugin of that class, not loaded; or null. Class texts are
+// compared as cut to the 63 characters a plugin record holds, wherever a plugin is looked up.
+QuorvatPluginList *FindPluginNode(const XChar *classname);
+// The first plugin of that class (compared as FindPluginNode does), loaded; or null.
 QuorvatPlugin *FindPlugin(const XChar *classname);
 // The existing plugin of that class, or a new one registered first and written at once; *written
 // (when given) is 0 when that write failed ("Save Plugin" reported), else 1.

@@ -6,6 +6,7 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "runtime/base_display.h"
 #include "store/plugin_file.h"
 #include "support/input.h"
+#include "support/pixels.h"
 #include "support/probe.h"
 #include "support/runner.h"
 #include "support/xserver.h"
@@ -72,6 +74,17 @@ void WritePlugin(const std::string &cls, QuorvatAction *action = nullptr) {
     ASSERT_NE(UnLoadPlugin(&p, cls.c_str()), nullptr) << "writing the plugin " << cls;
 }
 
+// What a window shows, byte for byte (empty when it cannot be read).
+std::string WindowImage(Display *d, Window w) {
+    XWindowAttributes wa;
+    if (!XGetWindowAttributes(d, w, &wa) || wa.map_state != IsViewable) return "";
+    XImage *img = XGetImage(d, w, 0, 0, unsigned(wa.width), unsigned(wa.height), AllPlanes, ZPixmap);
+    if (!img) return "";
+    std::string bytes(img->data, size_t(img->bytes_per_line) * size_t(img->height));
+    XDestroyImage(img);
+    return bytes;
+}
+
 class DrawButtonE2E : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -110,8 +123,9 @@ protected:
         Rect r = RootRect(d, menu);
         return {r.x + 20, r.y + 4 + i * row + row / 2};
     }
-    // Press `button` at `at`, wait for a menu, drag to item i and release there.
-    void DragToItem(unsigned button, InputPoint at, int i) {
+    // Press `button` at `at`, wait for a menu, drag to item i and release there; with a path, a
+    // picture of the screen's top left is written there before the release.
+    void DragToItem(unsigned button, InputPoint at, int i, const char *shot = nullptr) {
         ASSERT_TRUE(MovePointer(at.x, at.y));
         ASSERT_TRUE(PressButton(button));
         Window menu = None;
@@ -119,8 +133,12 @@ protected:
         InputPoint p = MenuItem(menu, i);
         ASSERT_TRUE(MovePointer(p.x, p.y));
         ASSERT_TRUE(MovePointer(p.x + 2, p.y));
+        if (shot) WriteScreenAreaPng(d, 0, 0, 640, 400, shot);
         ASSERT_TRUE(ReleaseButton(button));
-        ASSERT_TRUE(WaitFor([&] { return TopOverrideWindow(d) == None; })) << "the release closes the menu";
+        ASSERT_TRUE(WaitFor([&] {
+            XWindowAttributes wa;
+            return XGetWindowAttributes(d, menu, &wa) && wa.map_state != IsViewable;
+        })) << "the release closes the menu";
     }
     // Options, Preferences, a draw button from its pulldown (0 Right, 1 Middle, 2 Left), OK.
     void ChooseDrawButton(int item) {
@@ -178,6 +196,46 @@ TEST_F(DrawButtonE2E, AButtonHeldByAnotherClientIsRefusedWithAMessageAndTheOldOn
     DrawStroke(d, 700, 450, 10, 10, 20, Button3);
     EXPECT_TRUE(WaitFor([&] { return FileExists(dir.Sub("desktop")); })) << "the right button still draws";
     XCloseDisplay(other);
+}
+
+// The main window names its plugin, so its picture tells which plugin is current.
+TEST_F(DrawButtonE2E, AJitteredRightClickOnTheMainWindowKeepsThePluginTheUserWasLookingAt) {
+    WritePlugin("Probe.probe");
+    StartQuorvat();
+    std::string showingDefault = WindowImage(d, main);
+    Probe p("probe", "Probe", "probe", 600, 50, 200, 100);
+    ASSERT_TRUE(p.Map());
+    ASSERT_TRUE(WaitFor([&] {
+        XWindowAttributes wa;
+        return XGetWindowAttributes(d, p.window(), &wa) && (wa.all_event_masks & EnterWindowMask);
+    })) << "the program follows the pointer into the new window";
+    ASSERT_TRUE(MovePointer(700, 100));
+    std::string showingProbe;
+    ASSERT_TRUE(WaitFor([&] { return (showingProbe = WindowImage(d, main)) != showingDefault; }))
+        << "entering the application switches the main window to its plugin";
+
+    Rect m = RootRect(d, main);
+    ASSERT_TRUE(MovePointer(m.x + 200, m.y + 200));
+    ASSERT_TRUE(PressButton(Button3));
+    ASSERT_TRUE(MovePointer(m.x + 201, m.y + 201));
+    ASSERT_TRUE(WaitFor([&] { return StrokeOverlayShown(d); }));
+    ASSERT_TRUE(MovePointer(m.x + 202, m.y + 200));
+    ASSERT_TRUE(ReleaseButton(Button3));
+    ASSERT_TRUE(WaitFor([&] { return TopOverrideWindow(d) != None; })) << "the click opens the action menu";
+    ASSERT_TRUE(MovePointer(m.x + 20, m.y + 300));
+    ASSERT_TRUE(Click(Button1));
+    ASSERT_TRUE(WaitFor([&] { return TopOverrideWindow(d) == None; }));
+    EXPECT_TRUE(WaitFor([&] { return WindowImage(d, main) == showingProbe; }, 1000))
+        << "the application's plugin is still the current one";
+}
+
+// With Left as draw button the menu bar must get the real press, held while the menu is open.
+TEST_F(DrawButtonE2E, WithLeftAsDrawButtonThePlugInMenuOpensOnARealPressAndAnItemIsChosenByDragging) {
+    StartQuorvat(1);
+    DragToItem(Button1, BarEntry(0), 0, getenv("QUORVAT_LEFT_MENU_SHOT"));
+    EXPECT_TRUE(WaitFor([&] { return TopOverrideWindow(d) != None; })) << "New asks in the New Plugin dialog";
+    DrawStroke(d, 550, 450, 10, 10, 20, Button1);
+    EXPECT_TRUE(WaitFor([&] { return FileExists(dir.Sub("desktop")); })) << "elsewhere the left button draws";
 }
 
 }  // namespace
