@@ -147,7 +147,7 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return (prefs = FindMappedWindow(d, "Quorvat.Preferences")) != None; }));
         Rect p = RootRect(d, prefs);
         DragToItem(Button1, {p.x + 40, p.y + 110}, item);
-        ASSERT_TRUE(MovePointer(p.x + 560 - 160 + 32, p.y + 364 - 40 + 12));
+        ASSERT_TRUE(MovePointer(p.x + 560 - 160 + 32, p.y + p.h - 40 + 12));
         ASSERT_TRUE(Click(Button1));
         ASSERT_TRUE(WaitFor([&] { return FindMappedWindow(d, "Quorvat.Preferences") == None; }));
     }

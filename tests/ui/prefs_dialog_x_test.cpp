@@ -137,9 +137,16 @@ TEST_F(PrefsDialogTest, WithoutAFileTheDialogShowsTheDefaultsAndLooksRight) {
     XWindowAttributes wa;
     XGetWindowAttributes(dpy, opt->window, &wa);
     EXPECT_EQ(wa.width, 560);
-    EXPECT_EQ(wa.height, 364);
+    EXPECT_GT(wa.height, 364) << "the Behaviour group grows the window";
+    // The buttons stay along the bottom, below the last box.
+    XWindowAttributes ok;
+    XGetWindowAttributes(dpy, opt->bsave->window, &ok);
+    EXPECT_GT(ok.y, opt->behave[kBehaviourBoxes - 1]->y + 12);
+    EXPECT_EQ(ok.y, wa.height - 40);
+    for (int i = 0; i < kBehaviourBoxes; ++i)
+        EXPECT_EQ(opt->behave[i]->state, i == 3 ? 1 : 0) << "box " << i << ": only the download offer is on";
     const char *out = getenv("QUORVAT_PREFS_SHOT");
-    if (out) WriteScreenAreaPng(dpy, 0, 0, 562, 366, out);
+    if (out) WriteScreenAreaPng(dpy, 0, 0, 562, unsigned(wa.height + 2), out);
 }
 
 TEST_F(PrefsDialogTest, OkWritesTheEditedCopyToTheFileAndToUser) {
@@ -175,6 +182,42 @@ TEST_F(PrefsDialogTest, OkWritesTheEditedCopyToTheFileAndToUser) {
     EXPECT_EQ(I32At(b, 33), 77);
     EXPECT_EQ(TextAt(b, 49, 128), "web %s");
     EXPECT_EQ(TextAt(b, 177, 64), "snd %s");
+}
+
+// Each box edits its flag in the copy only; OK writes the tag and the flags to temp1 and temp2,
+// the download box inverted; Defaults clears them all again.
+TEST_F(PrefsDialogTest, BehaviourBoxesSetTheFlagsInTheReservedFields) {
+    struct Row {
+        int box;
+        int32_t flags;  // temp2 after ticking the box from the defaults
+    } rows[] = {{0, BehaveXTest}, {1, BehaveLockKeys}, {2, BehaveDefaultFallback},
+                {3, BehaveNoDownloadOffer}, {4, BehaveFeedback}};
+    for (const Row &r : rows) {
+        Open();
+        ClickSettled(opt->behave[r.box]->window, 6, 6);
+        EXPECT_EQ(user->temp1, 0) << "a box changes only the copy";
+        ClickButton(opt->bsave);
+        ASSERT_TRUE(PumpUntil([] { return !Viewable(opt->window); }));
+        std::string b = ReadFile(OptionsPath());
+        ASSERT_EQ(b.size(), 305u);
+        EXPECT_EQ(I32At(b, 33), kBehaviourTag) << "box " << r.box;
+        EXPECT_EQ(I32At(b, 37), r.flags) << "box " << r.box;
+        EXPECT_EQ(user->temp2, r.flags);
+        DefaultUserOptions(user);
+        user->temp1 = user->temp2 = 0;
+    }
+    SetBehaviour(user, BehaveXTest, true);
+    SetBehaviour(user, BehaveNoDownloadOffer, true);
+    Open();
+    EXPECT_EQ(opt->behave[0]->state, 1);
+    EXPECT_EQ(opt->behave[3]->state, 0) << "no download offer shows as an unticked offer";
+    ClickButton(opt->bdefaults);
+    ASSERT_TRUE(PumpUntil([] { return Viewable(opt->window); }));
+    EXPECT_EQ(opt->behave[0]->state, 0);
+    EXPECT_EQ(opt->behave[3]->state, 1);
+    optClickSave(nullptr);
+    EXPECT_EQ(HasBehaviour(user, BehaveXTest), 0);
+    EXPECT_EQ(HasBehaviour(user, BehaveNoDownloadOffer), 0);
 }
 
 // The text is read like a decimal number; only 1 to 100 is taken (0 would make every click a

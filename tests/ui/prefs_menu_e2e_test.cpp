@@ -88,7 +88,7 @@ TEST(PrefsMenuE2E, PreferencesOpensOnTheStoredValuesAndOkWritesTheFile) {
     ASSERT_TRUE(TypeKeysym(XK_k, {XK_Control_L}));
     ASSERT_TRUE(TypeKeysym(XK_9));
     if (const char *out = getenv("QUORVAT_PREFS_SHOT")) WriteScreenAreaPng(d, p.x - 1, p.y - 1, p.width + 2, p.height + 2, out);
-    ASSERT_TRUE(MovePointer(p.x + 560 - 160 + 32, p.y + 364 - 40 + 12));
+    ASSERT_TRUE(MovePointer(p.x + 560 - 160 + 32, p.y + p.height - 40 + 12));
     ASSERT_TRUE(Click(1));
     EXPECT_TRUE(WaitFor([&] { return FindMappedWindow(d, "Quorvat.Preferences") == None; }));
     std::string b;

@@ -11,12 +11,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <algorithm>
+
 #include "core/state.h"
 #include "core/strutil.h"
 #include "exec/launch.h"
 #include "exec/web.h"
 #include "runtime/base_display.h"
 #include "store/options_file.h"
+#include "ui/prefs/behaviour_group.h"
 #include "widgets/button.h"
 #include "widgets/dialog.h"
 #include "widgets/logo.h"
@@ -50,7 +53,7 @@ namespace {
 const XChar *const kPrefsHelpLabel = "Help";
 const XChar *const labelDrawButton = "Draw Button";
 constexpr int kPrefsWidth = 560;
-constexpr int kPrefsHeight = 364;
+constexpr int kPrefsHeight = 364;  // before the Behaviour group grows it
 constexpr int kPulldownWidth = 96;
 
 // A stored value, its menu label; the first row is also the fallback for a value outside the table.
@@ -68,6 +71,10 @@ const Choice &ChoiceFor(const Choice (&table)[3], int32_t value) {
         if (c.value == value) return c;
     return table[0];
 }
+
+// The Behaviour group's title sits a line below the browser field; the window grows to hold it.
+int BehaviourTop() { return 4 * txtCharht + 280; }
+int GrownHeight() { return BehaviourTop() + BehaviourGroupHeight() + 56; }
 
 XButton *MakePulldown(const Choice (&menuOrder)[3], XMenuAction action, const XChar *initial,
                       int x, int y) {
@@ -117,7 +124,7 @@ void DrawLabel(UserOptions *o, int x, int y, const XChar *text) {
 UserOptions *MakeUserOptions(int argc, char **argv) {
     auto *o = new UserOptions{};
     o->width = kPrefsWidth;
-    o->height = kPrefsHeight;
+    o->height = std::max(kPrefsHeight, GrownHeight());
     DefaultUserOptions(&o->usr);
     o->window = MakeTopLevelWindow(o->width, o->height, ExposureMask);
     SetTopLevelProperties(o->window, "Quorvat: Preferences", "Preferences", argc, argv);
@@ -155,6 +162,7 @@ void CreateUserOptions(int argc, char **argv) {
     opt->dosplash = MakeCheckBox(opt, opt->window, optClickDoSplash, 16, h + 180);
     opt->snd = MakeOptionField(16, 3 * h + 196, 300);
     opt->url = MakeOptionField(16, 3 * h + 244, 300);
+    MakeBehaviourGroup(opt, BehaviourTop());
 }
 
 void UpdateUserOptions(const QuorvatUserOptions *r) {
@@ -173,6 +181,7 @@ void UpdateUserOptions(const QuorvatUserOptions *r) {
     DrawTextEditor(opt->txt, nullptr);
     DrawTextEditor(opt->snd, nullptr);
     DrawTextEditor(opt->url, nullptr);
+    UpdateBehaviourGroup(opt, r);
 }
 
 void OpenUserOptions() {
@@ -203,6 +212,7 @@ void DrawUserOptions(void *obj, XEvent *) {
     DrawLabel(o, 16, 3 * h + 192, "Play Sound Command:");
     DrawLabel(o, 16, 5 * h + 216, "Browser Command Line:");
     for (int i = 0; UserOptionMsgs[i]; ++i) DrawLabel(o, 332, 2 * h + 148 + i * h, UserOptionMsgs[i]);
+    DrawBehaviourGroup(o);
 }
 
 void optClickHelp(void *) { LaunchQuorvatFileURL(PreferencesHelpFile); }
@@ -211,6 +221,7 @@ void optClickCancel(void *) { XUnmapWindow(dpy, opt->window); }
 
 void optClickDefaults(void *) {
     DefaultUserOptions(&opt->usr);
+    DefaultBehaviour(&opt->usr);
     UpdateUserOptions(&opt->usr);
     XUnmapWindow(dpy, opt->window);
     XMapRaised(dpy, opt->window);

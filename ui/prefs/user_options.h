@@ -9,6 +9,7 @@
 
 #include "core/records.h"
 #include "runtime/base_winobj.h"
+#include "ui/prefs/behaviour_group.h"
 
 struct XButton;
 struct XCheckBox;
@@ -21,7 +22,7 @@ struct UserOptions {
     Window window;
     GC gc;                   // black on white, text font
     QuorvatUserOptions usr;  // the working copy
-    int32_t width, height;   // 560 and 364
+    int32_t width, height;   // 560, and 364 grown by the Behaviour group
     XButton *bhelp, *bcancel, *bdefaults, *bsave;
     XLogo *logo;
     TextEditor *txt;  // draw sensitivity
@@ -34,6 +35,8 @@ struct UserOptions {
     XCheckBox *dosplash;
     XCheckBox *startup;      // unused
     XCheckBox *showactions;  // unused: showactions passes through unchanged
+    XCheckBox *behave[kBehaviourBoxes];  // the Behaviour group, in the order of kBehaviourBoxTable
+    int behaviourTop;        // baseline of the group's title
 };
 
 extern UserOptions *opt;
