@@ -50,6 +50,8 @@ void StartTrack(GestureTrack *t, int initwidth, int initheight, int screenw, int
     t->screenw = screenw;
     t->screenh = screenh;
     t->lastx = t->lasty = t->mid;
+    t->pressx = x;
+    t->pressy = y;
     AddPoint(t, x, y);
 }
 
@@ -81,7 +83,8 @@ int TrackMotion(GestureTrack *t, int x, int y, TrailSegment *seg) {
     *seg = TrailSegment{t->lastx, t->lasty, xs, ys};
     t->lastx = xs;
     t->lasty = ys;
-    t->drawmoved = std::max({t->drawmoved, std::abs(xs - t->mid), std::abs(ys - t->mid)});
+    // From the press: motion that queued while the pointer was frozen arrives merged into one.
+    t->drawmoved = std::max({t->drawmoved, std::abs(x - t->pressx), std::abs(y - t->pressy)});
     return r;
 }
 
@@ -97,21 +100,50 @@ struct GestureTarget {
     bool own;            // a window of this program
 };
 
-void FindTarget(const XButtonEvent *press, GestureTarget *g) {
+// A press that came while an overlay was still up names the overlay: what lies beneath it at
+// the press position is the application. False when the overlay is still all there is.
+bool PressedWindow(const QuorvatDraw *d, const XButtonEvent *press, Window *w) {
+    auto ours = [d](Window v) { return v == d->window || v == d->fullwindow; };
+    *w = press->subwindow;
+    if (!ours(*w)) return true;
+    int x, y;
+    return XTranslateCoordinates(dpy, root, root, press->x_root, press->y_root, &x, &y, w) && !ours(*w);
+}
+
+bool IsOwnWindow(const XButtonEvent *press, const GestureTarget *g);
+
+// The application's top-level window and class text.
+void FindApplication(const QuorvatDraw *d, const XButtonEvent *press, GestureTarget *g) {
     *g = GestureTarget{};
     g->rootx = g->winx = g->clickx = press->x_root;
     g->rooty = g->winy = g->clicky = press->y_root;
-    if (press->subwindow == None) {
+    Window pressed;
+    if (!PressedWindow(d, press, &pressed)) return;
+    if (pressed == None) {
         FieldCopy(g->cname, labelRoot);
         g->top = g->mwin = g->kwin = root;
         return;
     }
-    g->top = GetXApp(press->subwindow, g->cname);
-    if (!g->top) return;
-    g->mwin = GetXAppClick(g->top, &g->clickx, &g->clicky);
-    g->winx = g->clickx;
-    g->winy = g->clicky;
-    g->kwin = GetXAppKey(g->top, &g->winx, &g->winy);
+    g->top = GetXApp(pressed, g->cname);
+    if (!g->cname[0]) g->top = None;  // a window without a class text is no application
+    g->own = IsOwnWindow(press, g);
+}
+
+// The click and key windows inside the application, at the press position.
+void FindTargetWindows(const XButtonEvent *press, GestureTarget *g) {
+    if (!g->top || g->top == root) return;
+    EventWindows ew;
+    FindEventWindows(g->top, press->x_root, press->y_root, &ew);
+    g->mwin = ew.click;
+    g->kwin = ew.key;
+    if (ew.click) {
+        g->winx = g->clickx = ew.clickx;
+        g->winy = g->clicky = ew.clicky;
+    }
+    if (ew.key) {
+        g->winx = ew.keyx;
+        g->winy = ew.keyy;
+    }
 }
 
 // Ours are top-level windows (perhaps in a window manager's frame) and override-redirect windows
@@ -148,11 +180,12 @@ void MatchStroke(QuorvatPlugin *pin, const GestureTrack *t, const GestureTarget 
 
 void FinishStroke(QuorvatDraw *d, const GestureTrack *t, const GestureTarget *g, QuorvatPluginList *node,
                   const XButtonEvent *release) {
+    if (!release) return;
     if (t->drawmoved < user->sensitivity) {
         if (g->mwin) SendClick(g);
     } else if (node) {
         MatchStroke(node->plugin, t, g);
-    } else if (StrCmp(g->cname, kOwnClassText) != 0 &&
+    } else if (g->top && StrCmp(g->cname, kOwnClassText) != 0 &&
                FindNewPlugin(d->app, g->cname, release->x_root, release->y_root)) {
         MatchStroke(DefaultPlugin, t, g);
     }
@@ -173,7 +206,7 @@ QuorvatPluginList *PluginAtFirstMotion(QuorvatApp *a, const GestureTarget *g) {
 
 void ShowMotion(QuorvatDraw *d, GestureTrack *t, const GestureTarget *g, QuorvatPluginList **node,
                 const XMotionEvent *m) {
-    if (!t->mapped && d->app) *node = PluginAtFirstMotion(d->app, g);
+    if (!t->mapped && d->app && g->top) *node = PluginAtFirstMotion(d->app, g);
     TrailSegment s;
     int r = TrackMotion(t, m->x_root, m->y_root, &s);
     if (r & TrackMapSmall) {
@@ -184,6 +217,22 @@ void ShowMotion(QuorvatDraw *d, GestureTrack *t, const GestureTarget *g, Quorvat
     }
     if (r & TrackGoFull) XMapRaised(dpy, d->fullwindow);
     XDrawLine(dpy, t->full ? d->fullwindow : d->window, d->gc, s.x1, s.y1, s.x2, s.y2);
+}
+
+// The overlays go before anything runs, so a press during the action finds the application.
+// The ending event froze the pointer only if the grab goes on (the draw button, or another
+// button, still down); only then is it let go, at that event's time, so that a later press,
+// frozen by a grab of its own, waits for its own handler.
+void EndStroke(QuorvatDraw *d, const GestureTrack *t, const XButtonEvent *end) {
+    if (t->mapped) {
+        if (t->full) XUnmapWindow(dpy, d->fullwindow);
+        XUnmapWindow(dpy, d->window);
+    }
+    unsigned held = end->state & (Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask);
+    if (end->type == ButtonRelease && end->button >= Button1 && end->button <= Button5)
+        held &= ~(Button1Mask << (end->button - Button1));
+    if (held) XAllowEvents(dpy, AsyncPointer, end->time);
+    XFlush(dpy);
 }
 
 void SetOverlayAttributes(XSetWindowAttributes *a) {
@@ -238,8 +287,9 @@ QuorvatDraw *MakeQuorvatDraw() {
 //   capturing  another press                          nothing                                 idle
 //   capturing  other events                           left queued for the main loop           capturing
 //
-// Back in idle the overlays are unmapped and the pointer is let go (asynchronous mode): the
-// press or release that ended the loop froze it.
+// The pointer is let go before the target lookup, so motion queues up unmerged while the lookup
+// runs. Before the click or the action the overlays are unmapped and a pointer that the ending
+// event froze is let go; a press that comes during the action stays frozen for its own handler.
 void QuorvatDrawButtonPress(void *owner, XEvent *event) {
     auto *d = static_cast<QuorvatDraw *>(owner);
     const XButtonEvent *press = &event->xbutton;
@@ -248,11 +298,13 @@ void QuorvatDrawButtonPress(void *owner, XEvent *event) {
         return;
     }
     GestureTarget g;
-    FindTarget(press, &g);
-    g.own = IsOwnWindow(press, &g);
-    // Our menus work by press, drag and release: a draw button other than the right one reaches
-    // them as the real press. The right button keeps the synthetic click, which the popup needs.
-    if (g.own && grabbedButton != Button3) {
+    // A draw button other than the right one reaches our own windows as the real press, and only
+    // a frozen press can be replayed: for it the application is found before the pointer goes.
+    bool early = grabbedButton != Button3;
+    if (early) FindApplication(d, press, &g);
+    // Our menus work by press, drag and release; the right button keeps the synthetic click,
+    // which the popup needs.
+    if (early && g.own) {
         XAllowEvents(dpy, ReplayPointer, CurrentTime);
         return;
     }
@@ -267,22 +319,15 @@ void QuorvatDrawButtonPress(void *owner, XEvent *event) {
     // release, which ends the loop. Allowing once is enough: a further request could arrive after
     // that freeze, thaw it, and leave the pointer to freeze for good at a later release.
     XAllowEvents(dpy, SyncPointer, CurrentTime);
+    if (!early) FindApplication(d, press, &g);
+    FindTargetWindows(press, &g);
+    XEvent ev;
     for (bool done = false; !done;) {
-        XEvent ev;
         XWindowEvent(dpy, root, mask, &ev);
-        if (ev.type == MotionNotify) {
-            ShowMotion(d, &t, &g, &node, &ev.xmotion);
-        } else if (ev.type == ButtonRelease) {
-            FinishStroke(d, &t, &g, node, &ev.xbutton);
-            done = true;
-        } else if (ev.type == ButtonPress) {
-            done = true;
-        }
+        if (ev.type == MotionNotify) ShowMotion(d, &t, &g, &node, &ev.xmotion);
+        done = ev.type == ButtonRelease || ev.type == ButtonPress;
     }
-    if (t.mapped) {
-        if (t.full) XUnmapWindow(dpy, d->fullwindow);
-        XUnmapWindow(dpy, d->window);
-    }
-    XAllowEvents(dpy, AsyncPointer, CurrentTime);
+    EndStroke(d, &t, &ev.xbutton);
+    FinishStroke(d, &t, &g, node, ev.type == ButtonRelease ? &ev.xbutton : nullptr);
     XFlush(dpy);
 }

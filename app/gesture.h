@@ -35,7 +35,8 @@ struct GestureTrack {
     int ox, oy;            // root position of the current overlay's (0, 0)
     int mapped, full;
     int lastx, lasty;      // last trail position, current overlay coordinates
-    int drawmoved;         // largest distance along either axis from the first motion
+    int pressx, pressy;    // the press, root coordinates
+    int drawmoved;         // largest distance along either axis from the press
     int npts;
     int16_t xbuf[kStrokePoints], ybuf[kStrokePoints];
 };

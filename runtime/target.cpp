@@ -96,48 +96,113 @@ Window GetXAppAt(Window win, ClassText &cname, int depth) {
     return GetXAppChildren(win, cname, depth);
 }
 
-// The pointer relative to `win`. 1: on this screen, 0: on another screen, -1: the window is gone
-// (the reply is an error, which leaves the root output untouched).
-int PointerIn(Window win, int *wx, int *wy) {
-    Window rootRet = None, child = None;
-    int rx, ry;
-    unsigned int mask;
-    if (XQueryPointer(dpy, win, &rootRet, &child, &rx, &ry, wx, wy, &mask)) return 1;
-    return rootRet == None ? -1 : 0;
+// The search for click and key windows keeps to the windows that contain the position, so it
+// costs a few round trips per level of the tree however many windows lie elsewhere.
+constexpr unsigned kFewChildren = 32;  // up to this many, every sibling under the position is tried
+constexpr int kRoundTripBudget = 256;  // the whole search never asks more than this
+
+struct PathSearch {
+    long clickEvents, keyEvents;
+    int budget;
+    EventWindows *out;
+};
+
+bool Ask(PathSearch *s) { return s->budget-- > 0; }
+
+// The position (px, py), in the parent's coordinates, inside `wa`'s window: (cx, cy) there.
+bool Inside(const XWindowAttributes &wa, int px, int py, int *cx, int *cy) {
+    *cx = px - wa.x - wa.border_width;
+    *cy = py - wa.y - wa.border_width;
+    return wa.map_state == IsViewable && *cx >= 0 && *cy >= 0 && *cx <= wa.width && *cy <= wa.height;
 }
 
-Window FindEventWindow(Window win, long events, int *winx, int *winy, int depth) {
-    XWindowAttributes wa;
-    // A window that is gone or not viewable has no viewable descendant either.
-    if (depth >= kMaxDepth || !XGetWindowAttributes(dpy, win, &wa) || wa.map_state != IsViewable)
-        return 0;
+bool Done(const PathSearch *s) { return s->out->key != None; }
+
+void VisitPath(PathSearch *s, Window win, const XWindowAttributes &wa, int wx, int wy, int depth);
+
+// The children of `win` under (wx, wy), lowest first: the topmost one the server finds there and,
+// among few children, the siblings beneath it that also hold the position. Among many (a grid of
+// thousands of cells) the topmost one is taken: overlapping cells are not worth a round trip each.
+void VisitChildren(PathSearch *s, Window win, int wx, int wy, int depth) {
+    Window top = None;
+    int tx, ty;
+    if (!Ask(s) || !XTranslateCoordinates(dpy, win, win, wx, wy, &tx, &ty, &top) || top == None) return;
     Window rootRet, parent, *children = nullptr;
     unsigned int n = 0;
-    Window found = 0;
-    if (XQueryTree(dpy, win, &rootRet, &parent, &children, &n)) {
-        for (unsigned int i = 0; i < n && !found; ++i)
-            found = FindEventWindow(children[i], events, winx, winy, depth + 1);
-        if (children) XFree(children);
+    if (Ask(s) && XQueryTree(dpy, win, &rootRet, &parent, &children, &n)) {
+        unsigned int at = 0;
+        while (at < n && children[at] != top) ++at;
+        if (at == n) at = 0;  // restacked meanwhile: only the topmost one
+        for (unsigned int i = 0; i < at && n <= kFewChildren && !Done(s); ++i) {
+            XWindowAttributes ca;
+            int cx, cy;
+            if (Ask(s) && XGetWindowAttributes(dpy, children[i], &ca) && Inside(ca, wx, wy, &cx, &cy))
+                VisitPath(s, children[i], ca, cx, cy, depth + 1);
+        }
     }
-    if (found) return found;
-    int wx, wy;
-    int where = PointerIn(win, &wx, &wy);
-    if (where <= 0) return where == 0 ? win : 0;
-    if (wx < 0 || wy < 0 || wx > wa.width || wy > wa.height || !(wa.all_event_masks & events)) return 0;
-    *winx = wx;
-    *winy = wy;
-    return win;
+    if (children) XFree(children);
+    XWindowAttributes ta;
+    int cx, cy;
+    if (!Done(s) && Ask(s) && XGetWindowAttributes(dpy, top, &ta) && Inside(ta, wx, wy, &cx, &cy))
+        VisitPath(s, top, ta, cx, cy, depth + 1);
+}
+
+// Children first, then the window itself: the first window to qualify in this order is the one the
+// full depth-first search of the tree, lowest siblings first, would pick.
+void VisitPath(PathSearch *s, Window win, const XWindowAttributes &wa, int wx, int wy, int depth) {
+    if (wa.map_state != IsViewable) return;
+    if (depth < kMaxDepth) VisitChildren(s, win, wx, wy, depth);
+    if (Done(s) || wx < 0 || wy < 0 || wx > wa.width || wy > wa.height) return;
+    EventWindows *o = s->out;
+    if (o->click == None && (wa.all_event_masks & s->clickEvents)) {
+        o->click = win;
+        o->clickx = wx;
+        o->clicky = wy;
+    }
+    if (wa.all_event_masks & s->keyEvents) {
+        o->key = win;
+        o->keyx = wx;
+        o->keyy = wy;
+    }
 }
 
 }  // namespace
 
 Window GetXApp(Window win, ClassText &cname) { return GetXAppAt(win, cname, 0); }
 
-Window GetXAppClick(Window win, int *winx, int *winy) {
-    return FindEventWindow(win, ButtonPressMask | ButtonReleaseMask, winx, winy, 0);
+void FindEventWindows(Window top, int rootx, int rooty, EventWindows *out) {
+    *out = EventWindows{};
+    PathSearch s{ButtonPressMask | ButtonReleaseMask, ButtonPressMask, kRoundTripBudget, out};
+    XWindowAttributes wa;
+    Window child;
+    int wx, wy;
+    if (top == None || !XGetWindowAttributes(dpy, top, &wa) ||
+        !XTranslateCoordinates(dpy, root, top, rootx, rooty, &wx, &wy, &child))
+        return;
+    VisitPath(&s, top, wa, wx, wy, 0);
 }
 
-Window GetXAppKey(Window win, int *winx, int *winy) {
-    return FindEventWindow(win, ButtonPressMask, winx, winy, 0);
+namespace {
+
+// The Part-style entry points ask where the pointer is now; the pointer on another screen
+// leaves `win` itself as the answer, with no position.
+Window EventWindowAtPointer(Window win, bool key, int *winx, int *winy) {
+    Window rootRet = None, child;
+    int rx, ry, wx, wy;
+    unsigned int mask;
+    if (!XQueryPointer(dpy, win, &rootRet, &child, &rx, &ry, &wx, &wy, &mask)) return rootRet == None ? 0 : win;
+    EventWindows ew;
+    FindEventWindows(win, rx, ry, &ew);
+    Window found = key ? ew.key : ew.click;
+    if (found) {
+        *winx = key ? ew.keyx : ew.clickx;
+        *winy = key ? ew.keyy : ew.clicky;
+    }
+    return found;
 }
 
+}  // namespace
+
+Window GetXAppClick(Window win, int *winx, int *winy) { return EventWindowAtPointer(win, false, winx, winy); }
+
+Window GetXAppKey(Window win, int *winx, int *winy) { return EventWindowAtPointer(win, true, winx, winy); }

@@ -20,6 +20,7 @@
 #include "runtime/base_display.h"
 #include "runtime/base_winobj.h"
 #include "app/startup.h"
+#include "runtime/target.h"
 #include "store/plugin_file.h"
 #include "ui/main/main_window.h"
 #include "widgets/dialog.h"
@@ -151,6 +152,29 @@ TEST_F(AppTrack, ClickAndKeyWindowsUnderThePointer) {
 
     ASSERT_TRUE(MovePointer(700, 600));
     EXPECT_EQ(GetXAppClick(top, &x, &y), Window(0));
+    XDestroyWindow(other, top);
+    XSync(other, False);
+}
+
+TEST_F(AppTrack, EventWindowsAmongThousandsOfChildrenAreFoundAtThePressPosition) {
+    Window top = Make(0, 100, 100, 400, 300, ButtonReleaseMask);
+    Window pressable = 0;
+    for (int i = 0; i < 10000; ++i) {
+        Window w = Make(top, (i % 100) * 4, (i / 100) * 3, 4, 3, i == 5050 ? ButtonPressMask : 0);
+        if (i == 5050) pressable = w;
+    }
+    XMapSubwindows(other, top);
+    MapAndSync(top);
+    ASSERT_TRUE(MovePointer(700, 600));  // the pointer has moved on since the press
+    EventWindows ew;
+    FindEventWindows(top, 100 + 50 * 4 + 1, 100 + 50 * 3 + 2, &ew);
+    EXPECT_EQ(ew.click, pressable) << "the child under the press takes presses";
+    EXPECT_EQ(ew.key, pressable);
+    EXPECT_EQ(ew.clickx, 1);
+    EXPECT_EQ(ew.clicky, 2);
+    FindEventWindows(top, 100 + 10, 100 + 10, &ew);
+    EXPECT_EQ(ew.click, top) << "elsewhere only the application window takes releases";
+    EXPECT_EQ(ew.key, Window(0));
     XDestroyWindow(other, top);
     XSync(other, False);
 }

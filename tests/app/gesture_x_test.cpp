@@ -27,6 +27,7 @@
 #include "app/grab.h"
 #include "app/startup.h"
 #include "store/options_file.h"
+#include "exec/recorder.h"
 #include "support/input.h"
 #include "support/pixels.h"
 #include "support/probe.h"
@@ -342,6 +343,52 @@ TEST_F(Gesture, ASecondPressEndsTheStrokeWithNothingRunAndThePointerFree) {
         << "the pointer is not left frozen";
     EXPECT_TRUE(NeverTouched("first"));
     EXPECT_EQ(p.Count(ButtonPress), 1) << "only the later real click reaches the application";
+}
+
+// Sends a whole stroke at once, as a quick hand does, without waiting for the program.
+void QuickStroke(const std::vector<InputPoint> &path) {
+    ASSERT_TRUE(MovePointer(path[0].x, path[0].y));
+    ASSERT_TRUE(PressButton(Button3));
+    for (size_t i = 1; i < path.size(); ++i) ASSERT_TRUE(MovePointer(path[i].x, path[i].y));
+    ASSERT_TRUE(ReleaseButton(Button3));
+}
+
+TEST_F(Gesture, AStrokeDrawnWhileAnActionWaitsRunsItsOwnAction) {
+    Recorder rec;
+    QuorvatPlugin *busy = Plugin("Busy.busy", {});
+    QuorvatAction *a = TouchAction("busy");
+    a->cmds[0]->text = StrDup(rec.Command("busy").c_str());
+    auto *wait = new QuorvatCmd{};
+    wait->type = CmdRun;
+    wait->text = StrDup("system:wait");
+    a->cmds[a->ncmds++] = wait;
+    busy->actions[busy->nactions++] = a;
+    AddToRegistry(busy);
+    Probe p("busy", "Busy", "busy", 50, 50, 400, 300);
+    ASSERT_TRUE(p.Map());
+    RememberFindNew *asked = RememberFindNewList;
+
+    BeginStroke(100, 100);
+    for (const InputPoint &pt : Diagonal(100, 100)) ASSERT_TRUE(MovePointer(pt.x, pt.y));
+    ASSERT_TRUE(ReleaseButton(Button3));
+    ASSERT_TRUE(WaitFor([&] { return rec.Invocations().size() == 1; })) << "the first action started";
+    QuickStroke(Diagonal(120, 100));  // while the first action still waits
+    EXPECT_TRUE(WaitFor([&] { return rec.Invocations().size() == 2; })) << "the second stroke is not lost";
+    EXPECT_EQ(RememberFindNewList, asked) << "nobody is asked about a missing plugin";
+    EXPECT_EQ(p.Count(ButtonPress), 0) << "neither stroke became a click";
+    ASSERT_TRUE(StrokeEnded(smallUnmaps));
+}
+
+TEST_F(Gesture, AQuickStrokeOverAnApplicationWithManyWindowsStaysAStroke) {
+    Probe p("gesture", "Gesture", "crowded", 50, 50, 400, 300);
+    for (int i = 0; i < 10000; ++i)
+        XCreateSimpleWindow(p.display(), p.window(), (i % 100) * 4, (i / 100) * 3, 4, 3, 0, 0, 0);
+    XMapSubwindows(p.display(), p.window());
+    ASSERT_TRUE(p.Map());
+    QuickStroke(Diagonal(100, 100));
+    EXPECT_TRUE(WaitFor([] { return Touched("first"); })) << "the stroke ran its action";
+    p.Pump();
+    EXPECT_EQ(p.Count(ButtonPress), 0) << "the stroke did not become a click";
 }
 
 }  // namespace
