@@ -175,10 +175,12 @@ TEST_F(MainWindow, PressesSelectDeselectAndDoubleClickOpensTheEditor) {
         {1, 4, 101300, 4, 4, 4},    // 100 ms: a double click, on another cell, selects and opens
         {1, 4, 101799, 4, 4, 4},    // 499 ms: a double click on the selection keeps and opens it
         {1, 4, 102300, -1, -1, -1}, // 501 ms: single again
-        {3, 0, 103000, -1, -1, -1}, // the right button pops the menu and selects nothing
+        {3, 0, 103000, 0, 0, -1},   // the right button selects the cell under it, then pops up
         {1, 1, 103400, 1, 1, 1},    // right then left within 500 ms: a double click
-        {1, -1, 104500, 1, 1, -1},  // the margin left of the grid holds no cell
+        {3, -1, 104000, 1, 1, -1},  // a right press outside every cell leaves the selection
+        {1, -1, 104600, 1, 1, -1},  // the margin left of the grid holds no cell
         {2, 3, 105500, 1, 1, -1},   // the middle button does nothing
+        {3, 1, 106100, 1, 1, -1},   // a right press on the selected cell keeps it
     };
     int x0, y0;
     for (const Row &r : rows) {
@@ -262,7 +264,36 @@ TEST_F(MainWindow, RealDoubleClickOpensTheEditorAndTheRightButtonMenuCopies) {
     EXPECT_TRUE(PumpUntil([] { return !Viewable(app->popup->window); }));
     EXPECT_EQ(app->validcut, 1);
     EXPECT_STREQ(app->cut.name, "a3");
-    EXPECT_EQ(app->selected, 3) << "the right button leaves the selection alone";
+    EXPECT_EQ(app->selected, 3) << "a right press on the selected cell keeps it";
+}
+
+// The popup acts on the cell that was right-clicked, not on an earlier selection.
+TEST_F(MainWindow, DeleteFromThePopupRemovesTheRightClickedAction) {
+    QuorvatPlugin *p = TestPlugin("Nine.nine", 9);
+    Show(p);
+    int x, y;
+    QuorvatAppCellOrigin(app, 0, &x, &y);
+    InputPoint first = RootOf(app->window, x + 30, y + 10);
+    ASSERT_TRUE(MovePointer(first.x, first.y));
+    PumpWidgets();
+    AppLastClick -= 1000;  // no double click with a press of an earlier test
+    ASSERT_TRUE(Click(1));
+    ASSERT_TRUE(PumpUntil([] { return app->selected == 0; }));
+    QuorvatAppCellOrigin(app, 8, &x, &y);
+    InputPoint at = RootOf(app->window, x + 30, y + 10);
+    ASSERT_TRUE(MovePointer(at.x, at.y));
+    PumpWidgets();
+    AppLastClick -= 1000;  // no double click with the left press before
+    ASSERT_TRUE(PressButton(3));
+    ASSERT_TRUE(PumpUntil([] { return Viewable(app->popup->window); }));
+    EXPECT_EQ(app->selected, 8);
+    int ih = app->popup->itemheight;
+    ASSERT_TRUE(MovePointer(app->popup->x + 10, app->popup->y + 3 * ih + ih / 2 + 2));  // "Delete"
+    ASSERT_TRUE(PumpUntil([] { return app->popup->selected == 3; }));
+    ASSERT_TRUE(ReleaseButton(3));
+    ASSERT_TRUE(PumpUntil([p] { return p->nactions == 8; }));
+    EXPECT_STREQ(p->actions[0]->name, "a0");
+    EXPECT_STREQ(p->actions[7]->name, "a7");
 }
 
 TEST_F(MainWindow, TheWindowManagersCloseHidesTheWindowAndShowQuorvatRaisesIt) {

@@ -239,23 +239,41 @@ namespace {
 // | no cell, or a cell past the last    | nothing                 | nothing                      |
 // | the selected action's cell          | deselect, unhighlight   | keep it lit, open the editor |
 // | another action's cell               | move selection and lit  | the same, then open editor   |
-void GridPress(QuorvatApp *a, int x, int y, bool dbl) {
+// The visible cell index at (x, y) that holds an action, or -1.
+int CellAt(const QuorvatApp *a, int x, int y) {
     int dx = x - a->iconx, dy = y - a->icony;
-    if (dx < 0 || dy < 0) return;  // the margins above and left of the grid hold no cell
+    if (dx < 0 || dy < 0) return -1;  // the margins above and left of the grid hold no cell
     int column = dx / kColumnPitch, row = dy / QuorvatAppRowPitch(a);
     int i = column + row * a->ncols;
-    if (column >= a->ncols || row >= a->nrows || a->icontop + i >= a->nicons) return;
+    if (column >= a->ncols || row >= a->nrows || a->icontop + i >= a->nicons) return -1;
+    return i;
+}
+
+void MoveSelection(QuorvatApp *a, int i) {
+    if (a->selected >= 0) InvertCell(a, a->selected - a->icontop);
+    a->selected = a->icontop + i;
+    InvertCell(a, i);
+}
+
+void GridPress(QuorvatApp *a, int x, int y, bool dbl) {
+    int i = CellAt(a, x, y);
+    if (i < 0) return;
     if (a->selected - a->icontop == i) {
         if (!dbl) {
             a->selected = -1;
             InvertCell(a, i);
         }
     } else {
-        if (a->selected >= 0) InvertCell(a, a->selected - a->icontop);
-        a->selected = a->icontop + i;
-        InvertCell(a, i);
+        MoveSelection(a, i);
     }
     if (dbl) popEditAction(nullptr, nullptr);
+}
+
+// The popup's commands act on the selection, so the right-pressed cell becomes it first; a press
+// outside every cell, or on the selected one, leaves the selection as it is.
+void RightPressSelect(QuorvatApp *a, int x, int y) {
+    int i = CellAt(a, x, y);
+    if (i >= 0 && a->selected - a->icontop != i) MoveSelection(a, i);
 }
 
 void PopUpActionMenu(QuorvatApp *a, XButtonEvent *e) {
@@ -276,8 +294,10 @@ void QuorvatAppButtonPress(void *obj, XEvent *event) {
     anyClickYet = true;
     if (e->button == Button1)
         GridPress(a, e->x, e->y, dbl);
-    else if (e->button == Button3)
+    else if (e->button == Button3) {
+        RightPressSelect(a, e->x, e->y);
         PopUpActionMenu(a, e);
+    }
 }
 
 void QuorvatAppButtonRelease(void *, XEvent *) {}
