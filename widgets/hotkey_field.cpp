@@ -1,5 +1,5 @@
 // Key-stroke capture for the HotKey field: record the stroke, show it in readable form.
-// Modifier keys are recorded too but leave the text, so Control then x ends at "Control-x".
+// A bare modifier records nothing, so what is shown is always what Add stores.
 #include "widgets/hotkey_field.h"
 
 #include <X11/keysym.h>
@@ -10,8 +10,8 @@
 
 namespace {
 
-// Shift_L to Hyper_R, Mode_switch and Num_Lock: recorded, but the shown stroke stays.
-bool RecordOnly(KeySym sym) {
+// Shift_L to Hyper_R, Mode_switch and Num_Lock: they only modify the next key.
+bool BareModifier(KeySym sym) {
     return (sym > 0xffe0 && sym <= 0xffee) || sym == XK_Mode_switch || sym == XK_Num_Lock;
 }
 
@@ -22,14 +22,13 @@ void ActionHotKeyPress(void *obj, XEvent *event) {
     char bytes[32];
     KeySym sym = NoSymbol;
     XLookupString(&event->xkey, bytes, sizeof bytes, &sym, nullptr);
+    if (BareModifier(sym)) return;
     txt->keycode = int32_t(event->xkey.keycode);
     txt->keystate = int32_t(event->xkey.state);
-    if (RecordOnly(sym)) return;
     XChar readable[kKeyStrokeBufSize];
     KeyStrokeToString(readable, event->xkey.keycode, event->xkey.state);
     FieldCopy(txt->buffer, readable);
-    txt->len = int32_t(StrLength(txt->buffer));
-    if (txt->index > txt->len) txt->index = txt->len;
+    txt->len = txt->index = int32_t(StrLength(txt->buffer));  // the cursor stands after the stroke
     XSetForeground(dpy, txt->gc, white.pixel);
     XFillRectangle(dpy, txt->window, txt->gc, 3, 3, unsigned(txt->width), 20);
     XSetForeground(dpy, txt->gc, black.pixel);

@@ -1,5 +1,5 @@
-// Key-stroke capture in a text field, typed through XTest: modifiers are recorded but leave the
-// shown text, and the next key shows the readable stroke with the state it came with.
+// Key-stroke capture in a text field, typed through XTest: a bare modifier records nothing and
+// leaves the shown text, and the next key shows the readable stroke with the state it came with.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -9,6 +9,7 @@
 
 #include "runtime/base_display.h"
 #include "support/input.h"
+#include "support/pixels.h"
 #include "support/xserver.h"
 #include "widget_events.h"
 #include "widgets/hotkey_field.h"
@@ -44,15 +45,30 @@ protected:
 };
 TextEditor *HotKeyFieldTest::txt = nullptr;
 
-TEST_F(HotKeyFieldTest, ShiftAloneRecordsItsKeyCodeAndLeavesTheText) {
+// What is shown is what is stored: a tap of Shift after Control-a keeps Control-a in both.
+TEST_F(HotKeyFieldTest, ABareModifierAfterAStrokeRecordsNothing) {
     int before = widgetKeyPresses;
+    ASSERT_TRUE(TypeKeysym(XK_a, {XK_Control_L}));
+    WaitForPresses(before + 2);
+    ASSERT_EQ(std::string(txt->buffer), "Control-a");
     ASSERT_TRUE(KeyDown(XK_Shift_L));
     ASSERT_TRUE(KeyUp(XK_Shift_L));
-    WaitForPresses(before + 1);
-    EXPECT_EQ(txt->keycode, XKeysymToKeycode(dpy, XK_Shift_L));
-    EXPECT_EQ(txt->keystate, 0);
-    EXPECT_EQ(std::string(txt->buffer), "Alt-F5");
-    EXPECT_EQ(txt->len, 6);
+    WaitForPresses(before + 3);
+    EXPECT_EQ(std::string(txt->buffer), "Control-a");
+    EXPECT_EQ(txt->keycode, XKeysymToKeycode(dpy, XK_a));
+    EXPECT_EQ(txt->keystate, ControlMask);
+}
+
+// The cursor stands after the stroke, not over its first letter.
+TEST_F(HotKeyFieldTest, TheCursorStandsAfterTheStroke) {
+    TextEditorUpdate(txt, "");
+    int before = widgetKeyPresses;
+    ASSERT_TRUE(TypeKeysym(XK_F5, {XK_Alt_L}));
+    WaitForPresses(before + 2);
+    ASSERT_EQ(std::string(txt->buffer), "Alt-F5");
+    EXPECT_EQ(txt->index, txt->len);
+    int cx = XTextWidth(txtFontinfo, txt->buffer, txt->len) + 3;
+    EXPECT_PIXEL(dpy, txt->window, cx + 3, 12, 0x000000) << "the solid cursor after the text";
 }
 
 TEST_F(HotKeyFieldTest, ControlThenXShowsTheStrokeAndRecordsXWithControl) {
@@ -71,7 +87,7 @@ TEST_F(HotKeyFieldTest, NumLockAndModeSwitchLeaveTheText) {
     ASSERT_TRUE(TypeKeysym(XK_Num_Lock));  // back off again for the other tests
     WaitForPresses(before + 2);
     EXPECT_EQ(std::string(txt->buffer), "Alt-F5");
-    EXPECT_EQ(txt->keycode, XKeysymToKeycode(dpy, XK_Num_Lock));
+    EXPECT_NE(txt->keycode, XKeysymToKeycode(dpy, XK_Num_Lock));
 }
 
 }  // namespace
