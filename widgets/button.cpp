@@ -86,6 +86,20 @@ void ButtonUp(void *obj, XEvent *event) {
     DrawButton(b, nullptr);
 }
 
+namespace {
+
+// A black tick, two pixels thick, inside the bevel: the grey fill alone is hard to tell from off.
+void DrawTick(XCheckBox *c) {
+    XPoint tick[] = {{3, 6}, {5, 8}, {9, 4}};
+    XSetForeground(dpy, c->gc, black.pixel);
+    for (int k = 0; k < 2; ++k) {
+        XDrawLines(dpy, c->window, c->gc, tick, 3, CoordModeOrigin);
+        for (XPoint &p : tick) p.y = short(p.y + 1);
+    }
+}
+
+}  // namespace
+
 XCheckBox *MakeCheckBox(void *owner, Window parent, XCheckBoxAction func, int x, int y) {
     XCheckBox *c = new XCheckBox{};
     c->width = c->height = 12;
@@ -111,6 +125,7 @@ void DrawCheckBox(void *obj, XEvent *) {
         XSetForeground(dpy, c->gc, grey.pixel);
         XFillRectangle(dpy, c->window, c->gc, 0, 0, unsigned(c->width), unsigned(c->height));
         XDrawBevel(BevelSunken, c->window, c->gc, 0, 0, c->width, c->height);
+        DrawTick(c);
     } else {
         XDrawBevel(BevelRaised, c->window, c->gc, 0, 0, c->width, c->height);
     }

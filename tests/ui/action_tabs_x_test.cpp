@@ -113,6 +113,26 @@ TEST_F(ActionEditorTest, MenuTextOfMoreThanEightLettersIsRefused) {
     EXPECT_EQ(act->action.cmds[0]->nkeys, 8);
 }
 
+// A tab click turns the box off and the box must show it: the state is what Add stores.
+TEST_F(ActionEditorTest, ATabClickShowsTheBoxOffAfterATickedTextCommand) {
+    OpenNew();
+    ActionEditorAddCommand(CmdText, "file.txt", 0, 0, 1);
+    ActionEditorAddCommand(CmdRun, "xterm", 0, 0, 0);
+    Settle();
+    ClickListRow(0);
+    ASSERT_EQ(Tabs()->checkbox->state, 1);
+    ClickTab(CmdInternet);
+    ASSERT_TRUE(PumpUntil([] { return Viewable(Tabs()->checkbox->window); }));
+    Settle();
+    EXPECT_EQ(Tabs()->checkbox->state, 0);
+    EXPECT_PIXEL(dpy, Tabs()->checkbox->window, 6, 6, RgbOf(lgrey)) << "shown off, as it is";
+    EXPECT_PIXEL(dpy, Tabs()->checkbox->window, 0, 0, RgbOf(white)) << "raised";
+    TypeText(Tabs()->ed, "www.example.org");
+    ClickButton(Tabs()->badd);
+    ASSERT_EQ(act->action.ncmds, 3u);
+    EXPECT_EQ(act->action.cmds[2]->checked, 0);
+}
+
 TEST_F(ActionEditorTest, SelectedCommandLoadsIntoItsTabAndATabClickDropsIt) {
     OpenNew();
     ActionEditorAddCommand(CmdText, "file.txt", 0, 0, 1);

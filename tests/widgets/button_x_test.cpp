@@ -184,6 +184,7 @@ TEST_F(ButtonTest, CheckBoxStartsOnAndFlipsOnEveryPress) {
     ASSERT_TRUE(PumpUntil([&] { return Viewable(box->window) && PixelAt(dpy, box->window, 0, 0) == kDgrey; }));
     EXPECT_PIXEL(dpy, box->window, 5, 5, kGrey) << "on: filled grey";
     EXPECT_PIXEL(dpy, box->window, 11, 11, kWhite) << "on: sunken";
+    EXPECT_GT(InkOf(box->window, 12, 12, kBlack).count, 6) << "on: a tick";
     struct Row {
         int on;
         uint32_t corner, inside;
@@ -198,6 +199,9 @@ TEST_F(ButtonTest, CheckBoxStartsOnAndFlipsOnEveryPress) {
         EXPECT_EQ(box->state, r.on);
         EXPECT_PIXEL(dpy, box->window, 0, 0, r.corner);
         EXPECT_PIXEL(dpy, box->window, 5, 5, r.inside);
+        int ink = InkOf(box->window, 12, 12, kBlack).count;
+        if (r.on) EXPECT_GT(ink, 6) << "a box that is on shows its tick";
+        else EXPECT_EQ(ink, 0) << "a box that is off shows none";
     }
     XUnmapWindow(dpy, box->window);
 }

@@ -113,7 +113,10 @@ void ShowPage(XTabBar *tbar, ActionTab *tab, int click, const TabPage &page) {
     if (click) {
         tabDeselectCommand();
         TextEditorUpdate(tab->ed, "");
-        if (page.checkbox) tab->checkbox->state = 0;
+        if (page.checkbox) {
+            tab->checkbox->state = 0;
+            DrawCheckBox(tab->checkbox, nullptr);  // a box still showing on would lie about Add
+        }
     }
     XMapWindow(dpy, tab->ed->window);
     if (page.checkbox) XMapWindow(dpy, tab->checkbox->window);
