@@ -55,6 +55,8 @@ void QuorvatAppTrackCreate(void *, XEvent *event) {
 
 void QuorvatAppTrackEnter(void *, XEvent *event) {
     if (event->xcrossing.mode == NotifyGrab || editingPlugin == 1 || !app) return;
+    // A menu or dialog of ours that closed under the pointer leaves the plugin the user chose.
+    if (PointerAtLastOwnEvent(event->xcrossing.x_root, event->xcrossing.y_root)) return;
     ClassText cname = "";
     Window top = GetXApp(event->xcrossing.window, cname);
     if (!top || top == app->window) return;

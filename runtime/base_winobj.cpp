@@ -108,6 +108,33 @@ long ButtonToMotionMask(int button) {
     }
 }
 
+namespace {
+
+struct RootSpot {
+    bool set;
+    int x, y;
+};
+RootSpot lastOwnEvent{false, 0, 0};
+
+// Crossing events are left out: leaving our window and entering the next happen at one spot.
+void NoteOwnPointer(const WindowObj *e, const XEvent *event) {
+    if (e == defaultWindowObj || e->window == root) return;
+    switch (event->type) {
+        case ButtonPress:
+        case ButtonRelease: lastOwnEvent = {true, event->xbutton.x_root, event->xbutton.y_root}; break;
+        case MotionNotify: lastOwnEvent = {true, event->xmotion.x_root, event->xmotion.y_root}; break;
+        case KeyPress:
+        case KeyRelease: lastOwnEvent = {true, event->xkey.x_root, event->xkey.y_root}; break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+bool PointerAtLastOwnEvent(int x_root, int y_root) {
+    return lastOwnEvent.set && lastOwnEvent.x == x_root && lastOwnEvent.y == y_root;
+}
+
 void DispatchEvent(XEvent *event) {
     int type = event->type;
     if (type < 2 || type >= kEventTypes) {
@@ -116,5 +143,7 @@ void DispatchEvent(XEvent *event) {
         return;
     }
     WindowObj *e = FindWindowObj(event->xany.window);
-    if (e) e->eh[type](e->obj, event);
+    if (!e) return;
+    NoteOwnPointer(e, event);
+    e->eh[type](e->obj, event);
 }

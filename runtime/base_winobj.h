@@ -40,4 +40,9 @@ void WMClientMessage(void *obj, XEvent *event);
 void SetTopLevelProperties(Window window, const char *title, const char *res_name, int argc, char **argv);
 long ButtonToMotionMask(int button);
 // Routes one event to its handler; an event type outside the core range is reported and dropped.
+// Pointer and key events on our own windows also leave where the pointer was (see below).
 void DispatchEvent(XEvent *event);
+// Whether the pointer stands exactly where it was at the last button, motion or key event on
+// one of our own windows (never true before the first). A crossing there did not come from the
+// user moving: one of our windows (a menu, a dialog) closed under the pointer.
+bool PointerAtLastOwnEvent(int x_root, int y_root);
