@@ -205,9 +205,9 @@ void ShowQuorvatAppPlugin(QuorvatApp *a) {
 }
 
 QuorvatPluginList *UpdateQuorvatApp(QuorvatApp *a, const XChar *classname, int *updated) {
-    QuorvatPluginList *node = allPlugins;
-    while (node && node->plugin && StrCmp(node->plugin->classname, classname) != 0) node = node->next;
-    if (node && node->plugin) {
+    // The registry's one rule: a class text longer than a record holds finds the plugin made for it.
+    QuorvatPluginList *node = FindPluginNode(classname);
+    if (node) {
         EnsurePluginLoaded(node);
         if (a->plugin != node->plugin) MakeCurrent(a, node->plugin, updated);
         return node;
