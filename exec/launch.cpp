@@ -3,8 +3,8 @@
 // collects the children, which the program otherwise never waits for.
 #include "exec/launch.h"
 
-#include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,7 +14,6 @@
 
 #include "core/state.h"
 #include "exec/execute.h"
-#include "runtime/base_display.h"
 
 namespace {
 
@@ -36,8 +35,17 @@ void ReapChildren(int) {
     errno = saved;
 }
 
+// Every descriptor above 2, whoever opened it: ours, and those we inherited ourselves.
+void CloseInheritedDescriptors() {
+    if (close_range(3, ~0U, 0) == 0) return;
+    struct rlimit rl;
+    rlim_t top = getrlimit(RLIMIT_NOFILE, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY ? rl.rlim_cur : 65536;
+    for (rlim_t fd = 3; fd < top && fd < 1048576; ++fd) close(int(fd));
+}
+
 // Runs in the child between fork and exec: only async-signal-safe calls.
 [[noreturn]] void ExecInChild(char *const argv[], const char *failmsg) {
+    CloseInheritedDescriptors();
     for (int s = 1; s < NSIG; ++s) signal(s, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
@@ -80,8 +88,6 @@ pid_t StartChild(const std::vector<std::string> &words, const char *failmsg) {
     std::vector<char *> argv;
     for (const std::string &w : words) argv.push_back(const_cast<char *>(w.c_str()));
     argv.push_back(nullptr);
-    // The child must not hold our X connection: a program that outlives us would keep it open.
-    if (dpy) fcntl(ConnectionNumber(dpy), F_SETFD, FD_CLOEXEC);
     pid_t pid = fork();
     if (pid == 0) ExecInChild(argv.data(), failmsg);
     return pid < 0 ? 0 : pid;

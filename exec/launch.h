@@ -15,7 +15,7 @@ int ParseArgs(const XChar *line, std::vector<std::string> *args);
 // blanks `subst` holds, it stays part of one argument. Without "%s", `subst` is left out.
 std::vector<std::string> CommandWords(const std::string &cmdline, const std::string &subst);
 // Forks and executes words[0] on the search path with all words as arguments. The child has
-// default signal dispositions and no X connection; if it cannot execute, it prints `failmsg` and
+// default signal dispositions and no descriptor above 2; if it cannot execute, it prints `failmsg` and
 // the reason on standard error and exits with 255. Returns the child's id, 0 if fork failed.
 pid_t StartChild(const std::vector<std::string> &words, const char *failmsg);
 // Reaps every finished child as it ends, so a long session leaves no zombie.
