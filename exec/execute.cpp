@@ -6,9 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "core/state.h"
 #include "exec/keys.h"
 #include "exec/launch.h"
 #include "exec/web.h"
@@ -36,16 +41,41 @@ void TypeChar(const KeyTarget &t, XChar ch) {
         SendHotKey(t.win, t.winx, t.winy, keycode, keystate, t.rootx, t.rooty);
 }
 
-// Only a regular file is typed: a device or a pipe could block or never end.
+// Nothing else is handled while text is typed, so the user's way out is asked of the server:
+// the draw button held (its press waits frozen) or Escape down.
+bool UserStopsTyping() {
+    static KeyCode escape = XKeysymToKeycode(dpy, XK_Escape);
+    Window r, c;
+    int rx, ry, wx, wy;
+    unsigned int mask = 0;
+    int button = user ? user->button : Button3;
+    if (XQueryPointer(dpy, root, &r, &c, &rx, &ry, &wx, &wy, &mask) && button >= Button1 && button <= Button5 &&
+        (mask & (Button1Mask << (button - Button1))))
+        return true;
+    char keys[32];
+    XQueryKeymap(dpy, keys);
+    return escape && (keys[escape / 8] & (1 << (escape % 8)));
+}
+
+// Only a regular file is typed (a device or a pipe could block or never end), and only its
+// first kTypedFileLimit bytes: typing is slow and blocks everything else.
 void TypeFile(const KeyTarget &t, const XChar *name) {
     int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
     struct stat st;
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        XChar chunk[256];
+        XChar chunk[kStopCheckEvery];
+        size_t typed = 0;
         ssize_t n;
-        while ((n = read(fd, chunk, sizeof chunk)) > 0)
+        bool stopped = false;
+        while (typed < kTypedFileLimit && !(stopped = UserStopsTyping()) &&
+               (n = read(fd, chunk, std::min(sizeof chunk, kTypedFileLimit - typed))) > 0) {
             for (ssize_t i = 0; i < n; ++i) TypeChar(t, chunk[i]);
+            typed += size_t(n);
+        }
+        if (!stopped && typed == kTypedFileLimit && read(fd, chunk, 1) > 0)
+            printf("Text file %s: only the first %zu bytes were typed, the rest was not\n", name, kTypedFileLimit);
+        fflush(stdout);
     }
     close(fd);
 }

@@ -9,6 +9,9 @@
 // The main window, for "system:showquorvat"; set by the main window once it exists.
 extern Window QuorvatAppWindow;
 
+constexpr size_t kTypedFileLimit = 16384;  // a Text command types at most this much of its file
+constexpr size_t kStopCheckEvery = 64;     // characters typed between looks for the user's stop
+
 int ExecuteAction(QuorvatPlugin *pin, QuorvatAction *sa, Window mwin, Window kwin, int winx, int winy,
                   int rootx, int rooty);
 int ExecuteCommand(QuorvatPlugin *pin, QuorvatCmd *cmd, Window mwin, Window kwin, int winx, int winy,

@@ -2,6 +2,7 @@
 // Run and its system commands, Internet addresses, and children that leave no zombie.
 #include <X11/keysym.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -187,6 +188,42 @@ TEST_F(Execute, TextFromFileTypesItsBytesAndAnEmptyOrMissingFileSendsNothing) {
     unlink(empty.c_str());
 }
 
+TEST_F(Execute, TextFromFileTypesAtMost16KiBAndSaysSo) {
+    std::string big = rec.dir() + "/big.txt";
+    std::ofstream(big) << std::string(20000, 'x');
+    testing::internal::CaptureStdout();
+    Run(Cmd(CmdText, big, 1));
+    std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Received(keyWin).size(), 16384u);
+    EXPECT_NE(said.find("the rest was not"), std::string::npos) << said;
+    unlink(big.c_str());
+}
+
+// Each row holds down what the user presses to stop a long text while it is typed.
+struct StopRow {
+    const char *name;
+    bool (*down)();
+    bool (*up)();
+};
+
+TEST_F(Execute, TextFromFileStopsWhenTheDrawButtonOrEscapeIsDown) {
+    const StopRow rows[] = {
+        {"Escape", [] { return KeyDown(XK_Escape); }, [] { return KeyUp(XK_Escape); }},
+        {"draw button", [] { return PressButton(Button3); }, [] { return ReleaseButton(Button3); }},
+    };
+    std::string big = rec.dir() + "/long.txt";
+    std::ofstream(big) << std::string(16000, 'x');
+    user->button = 3;
+    for (const StopRow &r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(r.down());
+        Run(Cmd(CmdText, big, 1));
+        ASSERT_TRUE(r.up());
+        EXPECT_LE(Received(keyWin).size(), kStopCheckEvery) << "typing stops at once";
+    }
+    unlink(big.c_str());
+}
+
 TEST_F(Execute, RunPassesWordsAsSeparateArgumentsAndSystemCommandsStartNothing) {
     Run(Cmd(CmdRun, rec.Command("run  one\ttwo \"three four\"")));
     EXPECT_EQ(Recorded(1), (std::vector<Words>{{"run", "one", "two", "\"three", "four\""}}));
@@ -257,16 +294,22 @@ TEST_F(Execute, FortyRunCommandsStartFortyChildrenAndLeaveNoZombie) {
     EXPECT_TRUE(WaitFor([] { return Zombies() == 0; })) << Zombies() << " zombies";
 }
 
-TEST_F(Execute, ChildDoesNotHoldTheXConnection) {
+TEST_F(Execute, ChildHoldsNoDescriptorAboveTwo) {
     std::string out = rec.dir() + "/fds";
-    int fd = ConnectionNumber(dpy);
     std::string script = rec.dir() + "/fdcheck";
     std::ofstream(script) << "#!/bin/sh\nif [ -e /proc/$$/fd/$1 ]; then r=open; else r=closed; fi\n"
                           << "printf '%s\\n' \"$r\" > '" << out << "'\n";
     chmod(script.c_str(), 0755);
-    Run(Cmd(CmdRun, script + " " + std::to_string(fd)));
-    ASSERT_TRUE(WaitFor([&] { return testsupport::ReadWholeFile(out).size() > 0; }));
-    EXPECT_EQ(testsupport::ReadWholeFile(out), "closed\n");
+    int inherited = open("/dev/null", O_RDONLY);  // as if handed down by whoever started us
+    ASSERT_GE(inherited, 3);
+    for (int fd : {ConnectionNumber(dpy), inherited}) {
+        SCOPED_TRACE(fd == inherited ? "inherited descriptor" : "X connection");
+        unlink(out.c_str());
+        Run(Cmd(CmdRun, script + " " + std::to_string(fd)));
+        ASSERT_TRUE(WaitFor([&] { return testsupport::ReadWholeFile(out).size() > 0; }));
+        EXPECT_EQ(testsupport::ReadWholeFile(out), "closed\n");
+    }
+    close(inherited);
     unlink(script.c_str());
     unlink(out.c_str());
 }
