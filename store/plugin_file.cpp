@@ -101,7 +101,10 @@ void WriteCmdRecord(ByteWriter *w, const QuorvatCmd *cmd) {
     PutZeros(w, 4);
 }
 
+bool sayReadErrors = true;
+
 void Say(const char *line) {
+    if (!sayReadErrors) return;
     fputs(line, stdout);
     fflush(stdout);
 }
@@ -180,7 +183,7 @@ bool ParsePluginHeader(const uint8_t *data, size_t size, QuorvatPlugin *pin) {
     return true;
 }
 
-bool ParsePluginActions(const uint8_t *data, size_t size, QuorvatPlugin *pin) {
+bool ParsePluginActions(const uint8_t *data, size_t size, QuorvatPlugin *pin, bool report) {
     if (!ParsePluginHeader(data, size, pin)) {
         pin->nactions = 0;  // the header's count must never stand for actions not in memory
         return false;
@@ -188,13 +191,36 @@ bool ParsePluginActions(const uint8_t *data, size_t size, QuorvatPlugin *pin) {
     ByteReader r = MakeByteReader(data + kPluginHeaderBytes, size - kPluginHeaderBytes);
     int want = pin->nactions;
     pin->nactions = 0;
-    for (int i = 0; i < want; ++i) {
+    sayReadErrors = report;
+    bool whole = true;
+    for (int i = 0; i < want && whole; ++i) {
         QuorvatAction *act = ReadActionBlock(&r);
-        if (!act) return false;
+        whole = act != nullptr;
+        if (!whole) break;
         pin->actions[i] = act;
         pin->nactions = uint8_t(i + 1);
     }
-    return true;
+    sayReadErrors = true;
+    return whole;
+}
+
+std::vector<uint8_t> FormatPluginFile(QuorvatPlugin *pin) {
+    ByteWriter w;
+    PutBytes(&w, QuorvatPluginFileHeaderString, 13);
+    WritePluginRecord(&w, pin);
+    int n = std::min<int>(pin->nactions, kMaxActions);
+    for (int i = 0; i < n; ++i) {
+        QuorvatAction *act = pin->actions[i];
+        WriteActionRecord(&w, act);
+        uint32_t ncmds = std::min<uint32_t>(act->ncmds, kMaxCmds);
+        for (uint32_t j = 0; j < ncmds; ++j) {
+            QuorvatCmd *cmd = act->cmds[j];
+            cmd->ntext = cmd->text ? uint32_t(StrLength(cmd->text)) : 0;
+            WriteCmdRecord(&w, cmd);
+            PutBytes(&w, cmd->text, cmd->ntext);
+        }
+    }
+    return w.out;
 }
 
 QuorvatPlugin *ReadPluginHeader(const XChar *fname, QuorvatPlugin *pin) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "core/records.h"
 
@@ -27,7 +28,10 @@ extern void (*RebuildPluginsMenuHook)();
 // ParsePluginActions prints the reading messages and, on failure, leaves `pin` holding only the
 // complete actions read before the fault.
 bool ParsePluginHeader(const uint8_t *data, size_t size, QuorvatPlugin *pin);
-bool ParsePluginActions(const uint8_t *data, size_t size, QuorvatPlugin *pin);
+// With `report` false the reading messages stay unprinted (the file tools give their own reasons).
+bool ParsePluginActions(const uint8_t *data, size_t size, QuorvatPlugin *pin, bool report = true);
+// The whole file in memory as UnLoadPlugin writes it; command ntext fields follow their texts.
+std::vector<uint8_t> FormatPluginFile(QuorvatPlugin *pin);
 
 QuorvatPlugin *ReadPluginHeader(const XChar *fname, QuorvatPlugin *pin);
 QuorvatPlugin *ReadPluginActions(const XChar *fname, QuorvatPlugin *pin);

@@ -16,7 +16,7 @@
 
 namespace {
 
-const std::string kBundle = std::string(QUORVAT_SOURCE_DIR) + "/share/quorvat";
+const std::string kBundle = QUORVAT_BUNDLE_DIR;
 
 // Copies the bundle's files into the test's installation directory, whose options file (splash
 // off) stays in place: the bundle ships none. Returns every copied file's bytes by relative path.

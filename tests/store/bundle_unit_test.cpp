@@ -1,4 +1,4 @@
-// The bundled installation directory share/quorvat, read through the store as the program reads
+// The bundled installation directory (imported at build time from share/quorvat/bundle.txt), read through the store as the program reads
 // it: starter symbols that are each recognised as themselves, a Default plugin whose actions leave
 // the user's applications alone, the four help pages and the splash chime.
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@
 
 namespace {
 
-const std::string kBundle = std::string(QUORVAT_SOURCE_DIR) + "/share/quorvat";
+const std::string kBundle = QUORVAT_BUNDLE_DIR;
 
 std::vector<QuorvatSymbol *> Library() {
     std::vector<QuorvatSymbol *> syms;

@@ -1,0 +1,57 @@
+// The setup as text: every symbol, plugin and options file of an installation directory as one
+// readable, line-oriented text, and back. ExportSetup reads the files with the store's own parsers;
+// ParseSetupText checks a whole text before anything is written, so a faulty text writes nothing.
+// The grammar is described in the quorvat-tool manual page; start at ParseSetupText.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/records.h"
+
+constexpr const char *kSetupTextHeader = "QuorvatSetup";
+constexpr int kSetupTextVersion = 1;
+
+// One file of an installation: its sub-directory ("symbols", "plugins", "options"), its name
+// there and its bytes.
+struct SetupFile {
+    std::string dir;
+    std::string name;
+    std::vector<uint8_t> bytes;
+};
+
+// A file that export leaves out, or that check lists, with the reason ("damaged: ...").
+struct SetupProblem {
+    std::string path;  // relative to the installation directory, e.g. "symbols/circle.qls"
+    std::string reason;
+};
+
+struct SetupError {
+    int line;
+    std::string message;
+};
+
+// The text of every readable file under `dir`, sub-directory by sub-directory, files sorted by
+// name. Files the store cannot read go to `skipped` with their reason and are not in the text.
+std::string ExportSetup(const std::string &dir, std::vector<SetupProblem> *skipped);
+
+// The text blocks of single records, as ExportSetup writes them.
+void AppendSymbolText(std::string *out, const std::string &file, const QuorvatSymbol *sym);
+void AppendPluginText(std::string *out, const std::string &file, const QuorvatPlugin *pin);
+void AppendOptionsText(std::string *out, const std::string &file, const QuorvatUserOptions *opts);
+// The first lines of every setup text.
+std::string SetupTextPreamble();
+
+// Parses a whole text into file images. Every fault is added to `errors` (parsing goes on after
+// one, so all are reported); `files` is meaningful only when `errors` stays empty.
+void ParseSetupText(const std::string &text, std::vector<SetupFile> *files, std::vector<SetupError> *errors);
+
+// Writes each file atomically under `dir`, creating the sub-directories when missing. On failure
+// `error` says which file and why; files written before it stay.
+bool WriteSetupFiles(const std::string &dir, const std::vector<SetupFile> &files, std::string *error);
+
+// The quoted, escaped form of `n` bytes (any byte survives), and the readable key stroke that the
+// text puts beside a key's numbers (modifier labels and the key's name on a standard keyboard).
+std::string QuoteSetupText(const char *bytes, size_t n);
+std::string SetupKeyComment(unsigned keycode, unsigned keystate);

@@ -1,0 +1,222 @@
+// The setup text: export then import gives back every file byte for byte (the bundled
+// installation, and a generated one whose fields take every value their bytes allow), and a
+// faulty text reports each fault by line and writes nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "store/options_file.h"
+#include "store/plugin_file.h"
+#include "store/setup_text.h"
+#include "store/symbol_file.h"
+#include "store_fixture.h"
+#include "tools/tool_run.h"
+
+namespace {
+
+using testsupport::OutputDir;
+
+std::string TempDir() {
+    char tmpl[] = "/tmp/quorvat-setup-XXXXXX";
+    EXPECT_NE(mkdtemp(tmpl), nullptr);
+    return tmpl;
+}
+
+void RemoveTree(const std::string &dir) {
+    for (const char *sub : {"symbols", "plugins", "options"}) {
+        for (const std::string &n : Listing(dir + "/" + sub)) unlink((dir + "/" + sub + "/" + n).c_str());
+        rmdir((dir + "/" + sub).c_str());
+    }
+    for (const std::string &n : Listing(dir)) unlink((dir + "/" + n).c_str());
+    rmdir(dir.c_str());
+}
+
+// Every file of the three directories of `a` has a twin in `b` with the same bytes, and no more.
+void ExpectSameFiles(const std::string &a, const std::string &b) {
+    for (const char *sub : {"symbols", "plugins", "options"}) {
+        std::set<std::string> left, right;
+        for (const std::string &n : Listing(a + "/" + sub)) left.insert(n);
+        for (const std::string &n : Listing(b + "/" + sub)) right.insert(n);
+        EXPECT_EQ(left, right) << sub;
+        for (const std::string &n : left)
+            EXPECT_TRUE(ReadRaw(a + "/" + sub + "/" + n) == ReadRaw(b + "/" + sub + "/" + n)) << sub << "/" << n;
+    }
+}
+
+// Fields filled from a seeded generator: texts of any non-zero byte, reserved fields of any byte,
+// key tables beyond nkeys and points beyond npoints, command types past the known ones.
+struct Generator {
+    std::mt19937 rng{20261218};
+    uint32_t U(uint32_t n) { return std::uniform_int_distribution<uint32_t>(0, n - 1)(rng); }
+    template <size_t N>
+    void Text(char (&field)[N]) {
+        size_t len = U(N);
+        for (size_t i = 0; i < len; ++i) field[i] = char(1 + U(255));
+    }
+    void Symbol(QuorvatSymbol *s) {
+        Text(s->name);
+        s->npoints = uint8_t(U(64));
+        for (int i = 0; i < kSymbolPoints; ++i) s->x[i] = uint16_t(U(65536)), s->y[i] = uint16_t(U(4) ? U(300) : 0);
+        for (uint32_t &row : s->icon) row = U(2) ? uint32_t(rng()) : 0;
+        s->spare = U(2) ? uint32_t(rng()) : 0;
+    }
+    QuorvatCmd *Cmd() {
+        QuorvatCmd *c = new QuorvatCmd{};
+        c->type = uint8_t(U(8));
+        c->nkeys = uint8_t(U(9));
+        for (int i = 0; i < kMaxKeys; ++i) c->keycode[i] = uint16_t(U(256)), c->keystate[i] = uint16_t(U(256));
+        for (uint8_t &b : c->buttons) b = uint8_t(U(3) ? 0 : U(256));
+        c->flag = uint8_t(U(256)), c->checked = uint8_t(U(2)), c->spare = int32_t(rng());
+        if (U(4)) {
+            std::string t;
+            for (uint32_t i = 0, n = U(80); i < n; ++i) t += char(1 + U(255));
+            c->text = new char[t.size() + 1];
+            std::memcpy(c->text, t.c_str(), t.size() + 1);
+        }
+        return c;
+    }
+    QuorvatPlugin *Plugin(int index) {
+        QuorvatPlugin *p = new QuorvatPlugin{};
+        Text(p->appname);
+        std::snprintf(p->classname, sizeof p->classname, "App%03d.app \"%d\"", index, index);
+        p->spare1 = uint8_t(U(256)), p->spare2 = uint8_t(U(256)), p->spare3 = int32_t(rng()), p->spare4 = int32_t(rng());
+        for (auto &chars : p->chars)
+            for (char &c : chars) c = U(3) ? 0 : char(U(256));
+        p->nactions = uint8_t(U(5));
+        for (int i = 0; i < p->nactions; ++i) {
+            QuorvatAction *a = p->actions[i] = new QuorvatAction{};
+            Symbol(&a->sym);
+            Text(a->name);
+            a->spare = int32_t(rng());
+            a->ncmds = U(5);
+            for (uint32_t j = 0; j < a->ncmds; ++j) a->cmds[j] = Cmd();
+        }
+        return p;
+    }
+};
+
+void MakeGeneratedInstallation(const std::string &dir, int nplugins, int nsymbols) {
+    Generator g;
+    for (const char *sub : {"symbols", "plugins", "options"}) mkdir((dir + "/" + sub).c_str(), 0755);
+    for (int i = 0; i < nsymbols; ++i) {
+        QuorvatSymbol s{};
+        g.Symbol(&s);
+        WriteRaw(dir + "/symbols/sym" + std::to_string(i) + ".qls", FormatSymbolFile(&s));
+    }
+    for (int i = 0; i < nplugins; ++i)
+        WriteRaw(dir + "/plugins/App" + std::to_string(i) + ".qla", FormatPluginFile(g.Plugin(i)));
+    QuorvatUserOptions o{};
+    DefaultUserOptions(&o);
+    SetBehaviour(&o, BehaveXTest | BehaveFeedback, true);
+    g.Text(o.urlcmd);
+    o.charspare2[63] = '\x7f';
+    WriteRaw(dir + "/options/default.user", FormatUserOptions(&o));
+}
+
+TEST(SetupText, BundledInstallationSurvivesExportAndImportByteForByte) {
+    std::string out = TempDir();
+    std::string text = OutputDir() + "/bundle.txt";
+    ToolResult e = RunTool({"export", "-p", QUORVAT_BUNDLE_DIR, "-o", text});
+    ASSERT_EQ(e.status, 0) << e.err;
+    ToolResult i = RunTool({"import", "-p", out, text});
+    ASSERT_EQ(i.status, 0) << i.err;
+    ExpectSameFiles(QUORVAT_BUNDLE_DIR, out);
+    EXPECT_FALSE(Listing(out + "/plugins").empty());
+    RemoveTree(out);
+}
+
+TEST(SetupText, GeneratedInstallationOf200PluginsAnd300SymbolsSurvivesByteForByte) {
+    std::string in = TempDir(), out = TempDir();
+    MakeGeneratedInstallation(in, 200, 300);
+    std::string text = OutputDir() + "/generated.txt";
+    ToolResult e = RunTool({"export", "-p", in, "-o", text});
+    ASSERT_EQ(e.status, 0) << e.err;
+    ToolResult i = RunTool({"import", "-p", out, text});
+    ASSERT_EQ(i.status, 0) << i.err.substr(0, 2000);
+    ASSERT_EQ(Listing(out + "/plugins").size(), 200u);
+    ASSERT_EQ(Listing(out + "/symbols").size(), 300u);
+    ExpectSameFiles(in, out);
+    RemoveTree(in);
+    RemoveTree(out);
+}
+
+TEST(SetupText, ThreeFaultsAreAllReportedWithTheirLinesAndNothingIsWritten) {
+    const std::string text =
+        "QuorvatSetup 1\n"                  // 1
+        "symbol \"up.qls\"\n"               // 2
+        "  name \"up\"\n"                   // 3
+        "  npoints 64\n"                    // 4: too many points
+        "end\n"                             // 5
+        "plugin \"Ed.qla\"\n"               // 6
+        "  classname \"Ed.Ed\"\n"           // 7
+        "  action \"Save\"\n"               // 8
+        "    command Typing\n"              // 9: no such command type
+        "      text \"\\q\"\n"              // 10: unknown escape
+        "    end\n"                         // 11
+        "  end\n"                           // 12
+        "end\n";                            // 13
+    std::string file = OutputDir() + "/faulty.txt";
+    WriteRaw(file, std::vector<uint8_t>(text.begin(), text.end()));
+    std::string dir = OutputDir() + "/never-written";
+    ToolResult r = RunTool({"import", "-p", dir, file});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(file + ":4: 64 is out of range (0 to 63)"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(file + ":9: unknown command type 'Typing'"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(file + ":10: unknown escape"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 3) << r.err;
+    EXPECT_FALSE(Exists(dir));
+}
+
+// One fault per row, each inside an otherwise sound text: the line it is reported on and the words.
+TEST(SetupText, EachKindOfFaultIsNamedOnItsLine) {
+    struct Row {
+        const char *body;  // lines after the header line
+        int line;
+        const char *message;
+    };
+    const Row rows[] = {
+        {"symbol \"a.qls\"\n  name \"abc\n", 3, "text without its closing quote"},
+        {"symbol \"a.qls\"\n  name \"0123456789012345678901234567890123\"\nend\n", 3, "text longer than 31 bytes"},
+        {"symbol \"a.qls\"\n  name \"a\\x00b\"\nend\n", 3, "a zero byte cannot stand"},
+        {"symbol \"a/b.qls\"\nend\n", 2, "is not a plain file name"},
+        {"symbol \"a.qls\"\nend\nsymbol \"a.qls\"\nend\n", 4, "symbols/a.qls is given twice"},
+        {"symbol \"a.qls\"\n  icon XX\nend\n", 3, "an icon row is 32 characters"},
+        {"symbol \"a.qls\"\n  colour 3\nend\n", 3, "unknown line 'colour' in a symbol"},
+        {"options \"default.user\"\n  button three\nend\n", 3, "'three' is not a number"},
+        {"end\n", 2, "'end' without a block to close"},
+        {"plugin \"p.qla\"\n  action \"x\"\n", 3, "block opened here has no 'end'"},
+        {"widget \"w\"\n", 2, "expected 'symbol', 'plugin' or 'options'"},
+    };
+    for (const Row &row : rows) {
+        std::vector<SetupFile> files;
+        std::vector<SetupError> errors;
+        ParseSetupText(std::string("QuorvatSetup 1\n") + row.body, &files, &errors);
+        ASSERT_FALSE(errors.empty()) << row.body;
+        EXPECT_EQ(errors[0].line, row.line) << row.body;
+        EXPECT_NE(errors[0].message.find(row.message), std::string::npos) << errors[0].message;
+    }
+    std::vector<SetupFile> files;
+    std::vector<SetupError> errors;
+    ParseSetupText("symbol \"a.qls\"\nend\n", &files, &errors);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors[0].line, 1);
+}
+
+TEST(SetupText, KeyStrokesCarryTheirReadableFormAndCommandTypesTheirNames) {
+    QuorvatPlugin p{};
+    std::strcpy(p.classname, "XTerm.xterm");
+    QuorvatAction a{};
+    QuorvatCmd c{};
+    c.type = CmdHotKey;
+    c.nkeys = 1;
+    c.keycode[0] = 54, c.keystate[0] = 4 | 1;
+    a.ncmds = 1, a.cmds[0] = &c;
+    p.nactions = 1, p.actions[0] = &a;
+    std::string text;
+    AppendPluginText(&text, "XTerm.xterm.qla", &p);
+    EXPECT_NE(text.find("command HotKey\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("key 0 54 5  # Control-Shift-c\n"), std::string::npos) << text;
+}
+
+}  // namespace
