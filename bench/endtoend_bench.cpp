@@ -1,0 +1,486 @@
+// The real quorvat binary on a private Xvfb, timed from outside as a user feels it, each figure
+// next to the bare server doing the same for a plain client, samples interleaved, medians:
+//   start-up: exec -> the draw button's grab held, beside a minimal client and an xdpyinfo run;
+//   a stroke of 300 and of 1,000 distinct motions (1 px apart): first motion -> key at the
+//   application, beside the delivery of the same burst (press, motions, release) to a client;
+//   release -> key, release -> a Run command's effect, 20,000 motions in one stroke, and the
+//   resident memory before and after 1,000 gestures.
+// The server's RECORD extension shows when the program's grab and pointer requests arrive, so no
+// wait polls the server while it works.
+//   scripts/bench, or: build/bench/endtoend_bench [samples]
+#include "support/xserver.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/record.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/state.h"
+#include "core/strutil.h"
+#include "store/plugin_file.h"
+#include "support/input.h"
+#include "support/runner.h"
+
+extern char **environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+[[noreturn]] void Fail(const char *what) {
+    fprintf(stderr, "endtoend_bench: %s\n", what);
+    exit(1);
+}
+
+// Grab and pointer requests of every client as the server takes them, with the time they are
+// seen here.
+struct Recorder {
+    struct Req {
+        Clock::time_point at;
+        int opcode;
+        XID client;  // the client's resource base
+        std::vector<unsigned char> bytes;
+    };
+    Display *ctrl = nullptr, *data = nullptr;
+    XRecordContext ctx = 0;
+    std::vector<Req> seen;
+
+    static void Intercept(XPointer closure, XRecordInterceptData *d) {
+        auto *r = reinterpret_cast<Recorder *>(closure);
+        if (d->category == XRecordFromClient && d->data_len > 0) {
+            const unsigned char *p = d->data;
+            r->seen.push_back({Clock::now(), p[0], d->id_base, std::vector<unsigned char>(p, p + 4 * d->data_len)});
+        }
+        XRecordFreeData(d);
+    }
+
+    void Start() {
+        ctrl = OpenTestDisplay();
+        data = OpenTestDisplay();
+        XRecordRange *range = XRecordAllocRange();
+        range->core_requests.first = X_GrabButton;
+        range->core_requests.last = X_AllowEvents;
+        XRecordClientSpec clients = XRecordAllClients;
+        ctx = XRecordCreateContext(ctrl, 0, &clients, 1, &range, 1);
+        XFree(range);
+        XSync(ctrl, False);
+        if (!ctx || !XRecordEnableContextAsync(data, ctx, Intercept, reinterpret_cast<XPointer>(this)))
+            Fail("the server's RECORD extension is needed");
+    }
+
+    // The index of the first request from `from` on that matches, waiting up to 5 s for it.
+    // The server passes recorded requests on when it next writes to some client, and a request
+    // without a reply may leave it nothing to write: with `poke`, a round trip of our own gives it
+    // a reason every millisecond.
+    template <class Pred>
+    size_t Wait(size_t from, Pred pred, bool poke) {
+        auto deadline = Clock::now() + std::chrono::seconds(5);
+        for (;;) {
+            XRecordProcessReplies(data);
+            for (size_t i = from; i < seen.size(); ++i)
+                if (pred(seen[i])) return i;
+            if (Clock::now() > deadline) Fail("timed out waiting for the program's request");
+            pollfd p{ConnectionNumber(data), POLLIN, 0};
+            poll(&p, 1, 1);
+            if (poke) XSync(ctrl, False);
+        }
+    }
+    size_t WaitAllow(size_t from, int mode) {
+        return Wait(from, [mode](const Req &r) { return r.opcode == X_AllowEvents && r.bytes[1] == mode; }, true);
+    }
+    // Another client's grab of `button`; not one of `self`'s, which tests whether the grab is held.
+    size_t WaitGrab(size_t from, int button, Display *self) {
+        XID own = XAllocID(self);  // within the client's base, which no other client shares
+        return Wait(from, [button, own](const Req &r) {
+            return (r.client ^ own) >= 0x100000 && r.opcode == X_GrabButton && r.bytes[20] == button && r.bytes[22] == 0 && r.bytes[23] == 0;
+        }, false);
+    }
+};
+
+// "The application": a plain top-level window over the whole screen that reads its events
+// as they come.
+struct PlainClient {
+    Display *d = nullptr;
+    Window w = None;
+
+    void Map() {
+        d = OpenTestDisplay();
+        int s = DefaultScreen(d);
+        w = XCreateSimpleWindow(d, RootWindow(d, s), 0, 0, 1024, 768, 0, BlackPixel(d, s), WhitePixel(d, s));
+        XClassHint ch{const_cast<char *>("bench"), const_cast<char *>("Bench")};
+        XSetClassHint(d, w, &ch);
+        XSelectInput(d, w, KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                               ButtonMotionMask | StructureNotifyMask);
+        XMapRaised(d, w);
+        Wait(MapNotify);
+    }
+    // When an event of `type` has arrived (earlier events are read and dropped).
+    Clock::time_point Wait(int type, int timeout_ms = 5000) {
+        auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+        for (;;) {
+            while (XPending(d)) {
+                XEvent e;
+                XNextEvent(d, &e);
+                if (e.type == type) return Clock::now();
+            }
+            int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+            if (left <= 0) Fail("timed out waiting for an event at the application");
+            pollfd p{ConnectionNumber(d), POLLIN, 0};
+            poll(&p, 1, left);
+        }
+    }
+    void Drain() {
+        XSync(d, False);
+        while (XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+        }
+    }
+};
+
+using Path = std::vector<InputPoint>;
+
+// n distinct points 1 px apart going down and right, alternately along x and y.
+Path Staircase(int x, int y, int n) {
+    Path p;
+    for (int i = 1; i <= n; ++i) p.push_back({x + (i + 1) / 2, y + i / 2});
+    return p;
+}
+Path Horizontal(int x, int y, int n) {
+    Path p;
+    for (int i = 1; i <= n; ++i) p.push_back({x + i, y});
+    return p;
+}
+Path Circles(int n) {
+    Path p;
+    for (int i = 1; i <= n; ++i) {
+        double a = 2 * M_PI * i / 400.0;
+        p.push_back({512 + int(200 * std::cos(a)), 384 + int(200 * std::sin(a))});
+    }
+    return p;
+}
+
+void SendMotions(Display *in, const Path &path) {
+    for (const InputPoint &q : path) XTestFakeMotionEvent(in, 0, q.x, q.y, CurrentTime);
+}
+
+pid_t Spawn(const std::vector<std::string> &args) {
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char *> argv;
+    for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    return pid;
+}
+
+double RunToExit(const std::vector<std::string> &args) {
+    auto t0 = Clock::now();
+    pid_t pid = Spawn(args);
+    if (pid < 0) Fail("cannot start a client");
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail("a client failed");
+    return Ms(t0, Clock::now());
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+long RssKiB(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind("VmRSS:", 0) == 0) return atol(line.c_str() + 6);
+    return -1;
+}
+
+QuorvatAction *LineAction(int x1, int y1, int x2, int y2, QuorvatCmdType type, const std::string &text) {
+    auto *a = new QuorvatAction{};
+    a->sym.npoints = 2;
+    a->sym.x[1] = int16_t(x1);
+    a->sym.y[1] = int16_t(y1);
+    a->sym.x[2] = int16_t(x2);
+    a->sym.y[2] = int16_t(y2);
+    FieldCopy(a->name, "line");
+    auto *c = new QuorvatCmd{};
+    c->type = type;
+    c->text = StrDup(text.c_str());
+    a->cmds[a->ncmds++] = c;
+    return a;
+}
+
+struct Bench {
+    Recorder rec;
+    PlainClient app;
+    Display *in = nullptr;
+    Display *obs = nullptr;
+    TempInstallDir dir;
+    std::string effectFile;
+    pid_t quorvat = -1;
+
+    std::vector<std::string> QuorvatArgs() const { return {QUORVAT_BINARY, "-d", TestDisplayName(), "-p", dir.path()}; }
+
+    void WritePlugin() {
+        QuorvatPath = dir.path();
+        effectFile = dir.Sub("run-effect");
+        QuorvatPlugin p{};
+        FieldCopy(p.appname, "Bench");
+        FieldCopy(p.classname, "Bench.bench");
+        // Horizontal first, so a diagonal is tried against it and passes on to the key.
+        p.actions[p.nactions++] = LineAction(16, 136, 264, 136, CmdRun, "touch " + effectFile);
+        p.actions[p.nactions++] = LineAction(16, 16, 264, 264, CmdText, "k");
+        if (!UnLoadPlugin(&p, "Bench.bench")) Fail("cannot write the plugin");
+    }
+
+    void WaitGrabGone() {
+        if (!WaitFor([&] { return !DrawButtonGrabbed(obs, Button3); }, 5000)) Fail("a grab stayed");
+    }
+
+    double StartUp() {
+        size_t mark = rec.seen.size();
+        auto t0 = Clock::now();
+        pid_t pid = Spawn(QuorvatArgs());
+        if (pid < 0) Fail("cannot start quorvat");
+        size_t i = rec.WaitGrab(mark, Button3, obs);
+        double ms = Ms(t0, rec.seen[i].at);
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        WaitGrabGone();
+        return ms;
+    }
+
+    // Pressed at the path's origin: returns once the program lets the pointer move on.
+    void Press(int x, int y) {
+        MovePointer(x, y);
+        DrainObserver();
+        size_t mark = rec.seen.size();
+        XTestFakeButtonEvent(in, Button3, True, CurrentTime);
+        XFlush(in);
+        rec.WaitAllow(mark, SyncPointer);
+    }
+    // The overlay is unmapped once the stroke is over (before or after its action).
+    void AwaitStrokeEnd() {
+        WaitUnmap();
+        DrainObserver();
+        app.Drain();
+    }
+    // First motion -> the key at the application.
+    double StrokeToKey(int x, int y, const Path &path) {
+        Press(x, y);
+        auto t0 = Clock::now();
+        SendMotions(in, path);
+        XTestFakeButtonEvent(in, Button3, False, CurrentTime);
+        XFlush(in);
+        double ms = Ms(t0, app.Wait(KeyPress));
+        AwaitStrokeEnd();
+        return ms;
+    }
+    // First motion -> the stroke over: the overlay unmapped.
+    double StrokeToEnd(int x, int y, const Path &path) {
+        Press(x, y);
+        auto t0 = Clock::now();
+        SendMotions(in, path);
+        XTestFakeButtonEvent(in, Button3, False, CurrentTime);
+        XFlush(in);
+        double ms = Ms(t0, WaitUnmap());
+        AwaitStrokeEnd();
+        unlink(effectFile.c_str());
+        return ms;
+    }
+    void DrainObserver() {
+        XSync(obs, False);
+        while (XPending(obs)) {
+            XEvent e;
+            XNextEvent(obs, &e);
+        }
+        unmapSeen = false;
+    }
+    // When an overlay was first seen unmapped since the last DrainObserver.
+    Clock::time_point WaitUnmap() {
+        auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (!unmapSeen) {
+            while (XPending(obs)) {
+                XEvent e;
+                XNextEvent(obs, &e);
+                if (e.type == UnmapNotify && !unmapSeen) {
+                    unmapSeen = true;
+                    unmapAt = Clock::now();
+                }
+            }
+            if (unmapSeen) break;
+            if (Clock::now() > deadline) Fail("the overlay did not go");
+            pollfd p{ConnectionNumber(obs), POLLIN, 0};
+            poll(&p, 1, 100);
+        }
+        return unmapAt;
+    }
+    bool unmapSeen = false;
+    Clock::time_point unmapAt;
+    // The same burst with button 1 to the plain client: first motion -> its release delivered.
+    double BareDelivery(int x, int y, const Path &path) {
+        MovePointer(x, y);
+        XTestFakeButtonEvent(in, Button1, True, CurrentTime);
+        XFlush(in);
+        app.Wait(ButtonPress);
+        auto t0 = Clock::now();
+        SendMotions(in, path);
+        XTestFakeButtonEvent(in, Button1, False, CurrentTime);
+        XFlush(in);
+        double ms = Ms(t0, app.Wait(ButtonRelease));
+        app.Drain();
+        return ms;
+    }
+
+    // The motions are sent and given time to be drawn; then the release alone is timed.
+    Clock::time_point MovedThenRelease(int button, int x, int y, const Path &path) {
+        if (button == Button3) {
+            Press(x, y);
+        } else {
+            MovePointer(x, y);
+            XTestFakeButtonEvent(in, unsigned(button), True, CurrentTime);
+            XFlush(in);
+            app.Wait(ButtonPress);
+        }
+        SendMotions(in, path);
+        XSync(in, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        auto t0 = Clock::now();
+        XTestFakeButtonEvent(in, unsigned(button), False, CurrentTime);
+        XFlush(in);
+        return t0;
+    }
+    double ReleaseToKey() {
+        auto t0 = MovedThenRelease(Button3, 200, 150, Staircase(200, 150, 300));
+        double ms = Ms(t0, app.Wait(KeyPress));
+        AwaitStrokeEnd();
+        return ms;
+    }
+    double BareRelease() {
+        auto t0 = MovedThenRelease(Button1, 200, 150, Staircase(200, 150, 300));
+        double ms = Ms(t0, app.Wait(ButtonRelease));
+        app.Drain();
+        return ms;
+    }
+    static Clock::time_point FileSeen(const std::string &file) {
+        auto deadline = Clock::now() + std::chrono::seconds(5);
+        struct stat st;
+        while (stat(file.c_str(), &st) != 0)
+            if (Clock::now() > deadline) Fail("the Run command's file did not appear");
+        return Clock::now();
+    }
+    double ReleaseToRun() {
+        unlink(effectFile.c_str());
+        auto t0 = MovedThenRelease(Button3, 200, 150, Horizontal(200, 150, 300));
+        double ms = Ms(t0, FileSeen(effectFile));
+        AwaitStrokeEnd();
+        unlink(effectFile.c_str());
+        return ms;
+    }
+    double SpawnAlone() {
+        unlink(effectFile.c_str());
+        auto t0 = Clock::now();
+        pid_t pid = Spawn({"touch", effectFile});
+        double ms = Ms(t0, FileSeen(effectFile));
+        waitpid(pid, nullptr, 0);
+        unlink(effectFile.c_str());
+        return ms;
+    }
+};
+
+void Row(const char *what, const std::vector<double> &ours, const char *bare, const std::vector<double> &theirs) {
+    double a = Median(ours), b = Median(theirs);
+    printf("%-58s %8.2f ms   %-34s %8.2f ms   ratio %.2f\n", what, a, bare, b, a / b);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    int samples = argc > 1 ? std::max(3, atoi(argv[1])) : 31;
+    Bench b;
+    b.obs = OpenTestDisplay();
+    XSelectInput(b.obs, DefaultRootWindow(b.obs), SubstructureNotifyMask);
+    b.in = InputDisplay();
+    b.rec.Start();
+    b.WritePlugin();
+
+    std::vector<double> startup, xdpyinfo, minimal;
+    for (int i = 0; i < samples; ++i) {
+        startup.push_back(b.StartUp());
+        xdpyinfo.push_back(RunToExit({"xdpyinfo", "-display", TestDisplayName()}));
+        minimal.push_back(RunToExit({BARE_CLIENT_BINARY, TestDisplayName()}));
+    }
+
+    b.quorvat = Spawn(b.QuorvatArgs());
+    if (b.quorvat < 0) Fail("cannot start quorvat");
+    b.rec.WaitGrab(b.rec.seen.size(), Button3, b.obs);
+    if (FindMappedWindow(b.obs, "Quorvat") == None &&
+        !WaitFor([&] { return FindMappedWindow(b.obs, "Quorvat") != None; }, 5000))
+        Fail("the main window did not show");
+    b.app.Map();
+
+    std::vector<double> s300, d300, s1000, d1000, relKey, bareRel, relRun, spawnAlone, s20k, d20k;
+    for (int i = 0; i < samples; ++i) {
+        s300.push_back(b.StrokeToKey(200, 150, Staircase(200, 150, 300)));
+        d300.push_back(b.BareDelivery(200, 150, Staircase(200, 150, 300)));
+        s1000.push_back(b.StrokeToKey(200, 150, Staircase(200, 150, 1000)));
+        d1000.push_back(b.BareDelivery(200, 150, Staircase(200, 150, 1000)));
+    }
+    for (int i = 0; i < std::max(3, samples * 2 / 3); ++i) {
+        relKey.push_back(b.ReleaseToKey());
+        bareRel.push_back(b.BareRelease());
+        relRun.push_back(b.ReleaseToRun());
+        spawnAlone.push_back(b.SpawnAlone());
+    }
+    Path circles = Circles(20000);
+    for (int i = 0; i < std::max(3, samples / 3); ++i) {
+        s20k.push_back(b.StrokeToEnd(712, 384, circles));
+        d20k.push_back(b.BareDelivery(712, 384, circles));
+    }
+    long rssBefore = RssKiB(b.quorvat);
+    for (int i = 0; i < 1000; ++i) b.StrokeToKey(200, 150, Staircase(200, 150, 300));
+    long rssAfter = RssKiB(b.quorvat);
+
+    printf("end to end, real binary on a private Xvfb, medians of %d samples (fewer for the later rows)\n", samples);
+    Row("start-up: exec -> draw-button grab held", startup, "xdpyinfo's whole run", xdpyinfo);
+    Row("", startup, "connect, one round trip, exit", minimal);
+    Row("300 distinct motions: first motion -> key at the application", s300, "burst delivered to a client", d300);
+    Row("1,000 distinct motions: first motion -> key", s1000, "burst delivered to a client", d1000);
+    Row("release -> key at the application", relKey, "release delivered to a client", bareRel);
+    Row("release -> a Run command's effect", relRun, "spawn alone", spawnAlone);
+    Row("20,000 motions in one stroke: first motion -> stroke done", s20k, "burst delivered to a client", d20k);
+    printf("resident memory: %.2f MiB before 1,000 gestures, %.2f MiB after (%+ld kB)\n", rssBefore / 1024.0,
+           rssAfter / 1024.0, rssAfter - rssBefore);
+
+    kill(b.quorvat, SIGKILL);
+    waitpid(b.quorvat, nullptr, 0);
+    return 0;
+}
