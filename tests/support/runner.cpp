@@ -228,3 +228,17 @@ void DrawStroke(Display *d, int x, int y, int dx, int dy, int steps, unsigned bu
     ASSERT_TRUE(ReleaseButton(button));
     ASSERT_TRUE(WaitFor([&] { return !StrokeOverlayShown(d); }));
 }
+
+void DrawStrokeThrough(Display *d, const std::vector<std::pair<int, int>> &points, unsigned button) {
+    ASSERT_GE(points.size(), 2u);
+    ASSERT_TRUE(MovePointer(points[0].first, points[0].second));
+    ASSERT_TRUE(PressButton(button));
+    size_t k = 1;
+    while (k < points.size() && points[k] == points[0]) ++k;
+    ASSERT_LT(k, points.size()) << "a stroke needs a motion";
+    ASSERT_TRUE(MovePointer(points[k].first, points[k].second));
+    ASSERT_TRUE(WaitFor([&] { return StrokeOverlayShown(d); })) << "the stroke did not start";
+    for (++k; k < points.size(); ++k) ASSERT_TRUE(MovePointer(points[k].first, points[k].second));
+    ASSERT_TRUE(ReleaseButton(button));
+    ASSERT_TRUE(WaitFor([&] { return !StrokeOverlayShown(d); }));
+}

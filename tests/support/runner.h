@@ -22,7 +22,8 @@
 //                                    whose attributes match (dialogs, menus, overlays), or None
 //   StrokeOverlayShown(d)            whether the program's stroke overlay is up
 //   DrawStroke(d, x, y, dx, dy, n)   a right-button stroke from (x, y) in n steps of (dx, dy),
-//                                    waiting for the overlay to show and to go again; a last
+//                                    waiting for the overlay to show and to go again
+//   DrawStrokeThrough(d, {{x,y},...}) the same along given positions; a last
 //                                    argument draws it with another button
 //
 // The child's environment is the test's, with DISPLAY set to the private server (so a run
@@ -43,6 +44,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The preferences as options/default.user holds them; the defaults but for the splash.
@@ -130,3 +132,6 @@ bool StrokeOverlayShown(Display *display);
 // Consecutive motions merge while the pointer is frozen, so the path after the first step
 // follows once the overlay shows that the stroke has begun. Failures are gtest failures.
 void DrawStroke(Display *display, int x, int y, int dx, int dy, int steps, unsigned button = Button3);
+// The same along a list of root positions (the press at the first): the program stores the press
+// and one point per motion, so consecutive equal positions reach it once.
+void DrawStrokeThrough(Display *display, const std::vector<std::pair<int, int>> &points, unsigned button = Button3);

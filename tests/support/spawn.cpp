@@ -60,7 +60,7 @@ pid_t Spawn(const SpawnOptions &o) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(125);
     for (int fd : o.keep_fds) fcntl(fd, F_SETFD, 0);
-    int devnull = open("/dev/null", O_RDONLY);
+    int devnull = open(o.stdin_path.empty() ? "/dev/null" : o.stdin_path.c_str(), O_RDONLY);
     if (devnull >= 0) dup2(devnull, 0);
     RedirectOrDie(o.stdout_path, 1);
     if (!o.stderr_path.empty() && o.stderr_path == o.stdout_path)

@@ -14,6 +14,7 @@ struct SpawnOptions {
     std::vector<std::string> env;           // full environment, "NAME=value"; empty: inherit
     std::string cwd;                        // empty: inherit
     std::string stdout_path, stderr_path;   // empty: inherit the test's
+    std::string stdin_path;                 // empty: /dev/null
     std::vector<int> keep_fds;              // descriptors the child keeps (all others close on exec)
 };
 
