@@ -13,6 +13,7 @@
 #include "runtime/base_display.h"
 #include "runtime/base_winobj.h"
 #include "app/cmdline.h"
+#include "app/control.h"
 #include "app/gesture.h"
 #include "app/grab.h"
 #include "store/options_file.h"
@@ -97,6 +98,7 @@ void QuorvatMain(int argc, char **argv) {
     QuorvatDraw *draw = MakeQuorvatDraw();
     app = MakeQuorvatApp(6, 3, argc, argv);
     draw->app = app;
+    InstallMainWindowControl(app->window);
     confirm = MakeDialog("Confirm", ConfirmDeleteSymbolMsg, DialogYes, 300, 50);
     editname = MakeEditNameDialog();
     InstallPluginNameEditor();

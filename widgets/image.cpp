@@ -95,6 +95,30 @@ XImage *XpmToPixmap(const char *const *data) {
     return img;
 }
 
+std::vector<unsigned long> XpmToSquareArgb(const char *const *data) {
+    int width = 0, height = 0, ncolours = 0, cpp = 0;
+    if (!data || !data[0] || sscanf(data[0], "%d %d %d %d", &width, &height, &ncolours, &cpp) != 4 || cpp != 1 ||
+        width < 1 || height < 1 || width > kMaxPictureSide || height > kMaxPictureSide || ncolours < 1 || ncolours > 256)
+        return {};
+    unsigned long colours[256] = {};
+    for (int i = 0; i < ncolours; ++i) {
+        const char *line = data[1 + i];
+        if (!line || strnlen(line, 11) < 11 || std::strncmp(line + 1, " c #", 4) != 0) return {};
+        unsigned long rgb = std::strtoul(line + 5, nullptr, 16) & 0xffffff;
+        colours[static_cast<unsigned char>(line[0])] = 0xff000000ul | rgb;
+    }
+    int side = width > height ? width : height, left = (side - width) / 2, top = (side - height) / 2;
+    std::vector<unsigned long> out(2 + size_t(side) * size_t(side), 0);
+    out[0] = out[1] = unsigned(side);
+    for (int y = 0; y < height; ++y) {
+        const char *row = data[1 + ncolours + y];
+        size_t len = row ? strnlen(row, size_t(width)) : 0;
+        for (size_t x = 0; x < len; ++x)
+            out[2 + size_t(top + y) * size_t(side) + size_t(left) + x] = colours[static_cast<unsigned char>(row[x])];
+    }
+    return out;
+}
+
 void MakeBuiltinImages() {
     logoImage = XpmToPixmap(quorvatlogo);
     upscrollImage = XpmToPixmap(upscrollbar);
