@@ -306,9 +306,18 @@ QuorvatPluginList *FindPluginNode(const XChar *classname) {
     return nullptr;
 }
 
-QuorvatPlugin *UnLoadPlugin(QuorvatPlugin *pin, const XChar *fname) {
+namespace {
+
+// The plugin's own node (not merely one of its class), or null when it is not registered.
+QuorvatPluginList *NodeOf(const QuorvatPlugin *pin) {
+    for (QuorvatPluginList *l = allPlugins; l && l->plugin; l = l->next)
+        if (l->plugin == pin) return l;
+    return nullptr;
+}
+
+QuorvatPlugin *WritePluginTo(QuorvatPlugin *pin, const std::string &path) {
     AtomicFile f;
-    if (!AtomicOpen(&f, StorePath(pluginDirectory, CutName(fname).c_str(), QuorvatPluginFileExt))) {
+    if (!AtomicOpen(&f, path)) {
         perror("Save Plugin");
         return nullptr;
     }
@@ -322,6 +331,22 @@ QuorvatPlugin *UnLoadPlugin(QuorvatPlugin *pin, const XChar *fname) {
         return nullptr;
     }
     return pin;
+}
+
+}  // namespace
+
+QuorvatPlugin *UnLoadPlugin(QuorvatPlugin *pin, const XChar *fname) {
+    return WritePluginTo(pin, StorePath(pluginDirectory, CutName(fname).c_str(), QuorvatPluginFileExt));
+}
+
+std::string PluginFileName(const QuorvatPlugin *pin) {
+    const QuorvatPluginList *node = NodeOf(pin);
+    if (node && node->filename) return node->filename;
+    return StoreFileName(pin->classname, QuorvatPluginFileExt);
+}
+
+QuorvatPlugin *SavePluginFile(QuorvatPlugin *pin) {
+    return WritePluginTo(pin, StorePath(pluginDirectory, PluginFileName(pin).c_str(), ""));
 }
 
 QuorvatPlugin *PluginSave(QuorvatPlugin *plugin, const XChar *name) { return UnLoadPlugin(plugin, name); }
@@ -386,16 +411,20 @@ QuorvatPlugin *GetDefaultPlugin() {
     return pin;
 }
 
+// The file removed is the plugin's own, so nothing of it is left to come back at the next start;
+// fname names the file only of a plugin no longer registered.
 int DeletePlugin(QuorvatPlugin *killpin, const XChar *fname) {
-    std::string path = StorePath(pluginDirectory, CutName(fname).c_str(), QuorvatPluginFileExt);
+    QuorvatPluginList *own = NodeOf(killpin);
+    std::string path = own ? StorePath(pluginDirectory, PluginFileName(killpin).c_str(), "")
+                           : StorePath(pluginDirectory, CutName(fname).c_str(), QuorvatPluginFileExt);
     if (unlink(path.c_str()) != 0) {
         perror("Delete Plugin");
         return 0;
     }
+    if (!own) return 1;
     QuorvatPluginList *prev = nullptr, *l = allPlugins;
-    for (; l && l->plugin && StrCmp(l->plugin->classname, killpin->classname) != 0; prev = l, l = l->next) {
+    for (; l != own; prev = l, l = l->next) {
     }
-    if (!l || !l->plugin) return 1;
     if (prev)
         prev->next = l->next;
     else

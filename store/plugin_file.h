@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/records.h"
@@ -39,6 +40,12 @@ QuorvatPlugin *LoadPlugin(const XChar *fname);
 // Writes the whole plugin atomically to plugins/<fname>.qla; pin on success, null on failure.
 QuorvatPlugin *UnLoadPlugin(QuorvatPlugin *pin, const XChar *fname);
 QuorvatPlugin *PluginSave(QuorvatPlugin *plugin, const XChar *name);
+// The file a plugin lives in: the name it was read from, or <class>.qla for one made during the
+// run or no longer registered. Every later write and the deletion use it, so a plugin never
+// splits into two files.
+std::string PluginFileName(const QuorvatPlugin *pin);
+// Writes the whole plugin atomically to PluginFileName; pin on success, null on failure.
+QuorvatPlugin *SavePluginFile(QuorvatPlugin *pin);
 
 // Builds the registry from the plugin directory in listing order, headers only; returns the count.
 int LoadPlugins();
@@ -53,4 +60,6 @@ QuorvatPlugin *FindPlugin(const XChar *classname);
 // (when given) is 0 when that write failed ("Save Plugin" reported), else 1.
 QuorvatPlugin *CreatePlugin(const XChar *appname, const XChar *classname, int *written = nullptr);
 QuorvatPlugin *GetDefaultPlugin();
+// Deletes the plugin's own file (fname + ".qla" only for a plugin no longer registered) and
+// drops the plugin itself from the registry.
 int DeletePlugin(QuorvatPlugin *killpin, const XChar *fname);

@@ -74,17 +74,6 @@ void WritePlugin(const std::string &cls, QuorvatAction *action = nullptr) {
     ASSERT_NE(UnLoadPlugin(&p, cls.c_str()), nullptr) << "writing the plugin " << cls;
 }
 
-// What a window shows, byte for byte (empty when it cannot be read).
-std::string WindowImage(Display *d, Window w) {
-    XWindowAttributes wa;
-    if (!XGetWindowAttributes(d, w, &wa) || wa.map_state != IsViewable) return "";
-    XImage *img = XGetImage(d, w, 0, 0, unsigned(wa.width), unsigned(wa.height), AllPlanes, ZPixmap);
-    if (!img) return "";
-    std::string bytes(img->data, size_t(img->bytes_per_line) * size_t(img->height));
-    XDestroyImage(img);
-    return bytes;
-}
-
 class DrawButtonE2E : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -202,7 +191,7 @@ TEST_F(DrawButtonE2E, AButtonHeldByAnotherClientIsRefusedWithAMessageAndTheOldOn
 TEST_F(DrawButtonE2E, AJitteredRightClickOnTheMainWindowKeepsThePluginTheUserWasLookingAt) {
     WritePlugin("Probe.probe");
     StartQuorvat();
-    std::string showingDefault = WindowImage(d, main);
+    std::string showingDefault = WindowPicture(d, main);
     Probe p("probe", "Probe", "probe", 600, 50, 200, 100);
     ASSERT_TRUE(p.Map());
     ASSERT_TRUE(WaitFor([&] {
@@ -211,7 +200,7 @@ TEST_F(DrawButtonE2E, AJitteredRightClickOnTheMainWindowKeepsThePluginTheUserWas
     })) << "the program follows the pointer into the new window";
     ASSERT_TRUE(MovePointer(700, 100));
     std::string showingProbe;
-    ASSERT_TRUE(WaitFor([&] { return (showingProbe = WindowImage(d, main)) != showingDefault; }))
+    ASSERT_TRUE(WaitFor([&] { return (showingProbe = WindowPicture(d, main)) != showingDefault; }))
         << "entering the application switches the main window to its plugin";
 
     Rect m = RootRect(d, main);
@@ -225,7 +214,7 @@ TEST_F(DrawButtonE2E, AJitteredRightClickOnTheMainWindowKeepsThePluginTheUserWas
     ASSERT_TRUE(MovePointer(m.x + 20, m.y + 300));
     ASSERT_TRUE(Click(Button1));
     ASSERT_TRUE(WaitFor([&] { return TopOverrideWindow(d) == None; }));
-    EXPECT_TRUE(WaitFor([&] { return WindowImage(d, main) == showingProbe; }, 1000))
+    EXPECT_TRUE(WaitFor([&] { return WindowPicture(d, main) == showingProbe; }, 1000))
         << "the application's plugin is still the current one";
 }
 

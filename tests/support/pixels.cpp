@@ -119,6 +119,16 @@ std::string DumpWindowPng(Display *d, Window w, const std::string &name) {
                                          << (png.empty() ? "(no PNG: window unreadable)" : png);
 }
 
+std::string WindowPicture(Display *d, Window w) {
+    XWindowAttributes wa;
+    if (!XGetWindowAttributes(d, w, &wa) || wa.map_state != IsViewable) return "";
+    XImage *img = XGetImage(d, w, 0, 0, unsigned(wa.width), unsigned(wa.height), AllPlanes, ZPixmap);
+    if (!img) return "";
+    std::string bytes(img->data, size_t(img->bytes_per_line) * size_t(img->height));
+    XDestroyImage(img);
+    return bytes;
+}
+
 bool WriteScreenAreaPng(Display *d, int x, int y, int width, int height, const std::string &path) {
     WindowImage wi;
     if (width <= 0 || height <= 0 ||

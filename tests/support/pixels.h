@@ -5,6 +5,7 @@
 //   DumpWindowPng(d, w, name)      writes <Suite.Test>-<name>.png under
 //                                  QUORVAT_TEST_OUTPUT_DIR/<binary>/run-<pid>/
 //                                  and returns its path ("" on failure)
+//   WindowPicture(d, w)            the window's pixels as bytes, to compare two moments
 //   RgbOf(colour)                  an allocated XColor as the 0xRRGGBB that PixelAt reads back
 //   EXPECT_PIXEL(d, w, x, y, rgb)  a gtest expectation; on a mismatch it writes the PNG and says
 //                                  where it is
@@ -27,6 +28,9 @@ inline uint32_t RgbOf(const XColor &c) {
 
 uint32_t PixelAt(Display *display, Window window, int x, int y);
 std::string DumpWindowPng(Display *display, Window window, const std::string &name);
+// What a viewable window shows, as its image bytes: equal strings, equal pictures ("" when it
+// cannot be read).
+std::string WindowPicture(Display *display, Window window);
 // Writes an area of the screen (override-redirect menus included) as a PNG at path.
 bool WriteScreenAreaPng(Display *display, int x, int y, int width, int height, const std::string &path);
 ::testing::AssertionResult PixelIs(const char *expr, Display *display, Window window, int x, int y,

@@ -362,7 +362,7 @@ QuorvatCmd *CopyQuorvatCmd(const QuorvatCmd *src) {
 int PluginNewActionWritten = 1;
 
 int SavePluginShowingFailure(QuorvatPlugin *pin) {
-    if (UnLoadPlugin(pin, pin->classname)) return 1;
+    if (SavePluginFile(pin)) return 1;
     ShowErrnoDialog("Save Plugin");
     return 0;
 }

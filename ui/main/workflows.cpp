@@ -64,18 +64,6 @@ void ShowClassLabel(const ClassLabel &l, int x, int y, const XChar *name) {
     XSetForeground(dpy, l.gc, black.pixel);
 }
 
-// The registry's file name of a plugin without its extension: the name its file is written and
-// deleted under. A plugin read from a file named otherwise than its class keeps that file.
-std::string PluginFileStem(const QuorvatPlugin *pin) {
-    for (QuorvatPluginList *n = allPlugins; n && n->plugin; n = n->next) {
-        if (n->plugin != pin || !n->filename) continue;
-        std::string f = n->filename, ext = QuorvatPluginFileExt;
-        if (f.size() > ext.size() && f.compare(f.size() - ext.size(), ext.size(), ext) == 0)
-            return f.substr(0, f.size() - ext.size());
-    }
-    return pin->classname;
-}
-
 bool Registered(const QuorvatPlugin *pin) {
     for (QuorvatPluginList *n = allPlugins; n && n->plugin; n = n->next)
         if (n->plugin == pin) return true;
@@ -227,7 +215,7 @@ void SaveNewPluginName(void *obj) {
         return;
     }
     FieldCopy(pin->appname, txt->buffer);  // the field takes 64 characters, the name holds 63
-    bool written = UnLoadPlugin(pin, PluginFileStem(pin).c_str()) != nullptr;
+    bool written = SavePluginFile(pin) != nullptr;
     if (!written)
         ShowErrnoDialog("Save Plugin");
     else
@@ -256,7 +244,7 @@ void YesDeletePlugin(void *obj) {
         return;
     }
     // A failed deletion is shown, and the question stays up: nothing was deleted.
-    if (!DeletePlugin(pin, PluginFileStem(pin).c_str())) {
+    if (!DeletePlugin(pin, pin->classname)) {
         ShowErrnoDialog("Delete Plugin");
         return;
     }
