@@ -13,6 +13,7 @@
 #include "core/strutil.h"
 #include "exec/plugin_match.h"
 #include "app/apptrack.h"
+#include "app/feedback.h"
 #include "app/grab.h"
 #include "runtime/base_display.h"
 #include "runtime/base_winobj.h"
@@ -174,8 +175,9 @@ void SendClick(const GestureTarget *g) {
     XSendEvent(dpy, g->mwin, True, 0xffffff, &e);
 }
 
-void MatchStroke(QuorvatPlugin *pin, const GestureTrack *t, const GestureTarget *g) {
-    if (pin) PluginMatch(pin, t->npts, t->xbuf, t->ybuf, g->mwin, g->kwin, g->winx, g->winy, g->rootx, g->rooty);
+QuorvatAction *MatchStroke(QuorvatPlugin *pin, const GestureTrack *t, const GestureTarget *g) {
+    if (!pin) return nullptr;
+    return PluginRecognise(pin, t->npts, t->xbuf, t->ybuf, g->mwin, g->kwin, g->winx, g->winy, g->rootx, g->rooty);
 }
 
 void FinishStroke(QuorvatDraw *d, const GestureTrack *t, const GestureTarget *g, QuorvatPluginList *node,
@@ -184,10 +186,10 @@ void FinishStroke(QuorvatDraw *d, const GestureTrack *t, const GestureTarget *g,
     if (t->drawmoved < user->sensitivity) {
         if (g->mwin) SendClick(g);
     } else if (node) {
-        MatchStroke(node->plugin, t, g);
+        StrokeFeedback(MatchStroke(node->plugin, t, g), release->x_root, release->y_root);
     } else if (g->top && StrCmp(g->cname, kOwnClassText) != 0 &&
                FindNewPlugin(d->app, g->cname, release->x_root, release->y_root)) {
-        MatchStroke(DefaultPlugin, t, g);
+        StrokeFeedback(MatchStroke(DefaultPlugin, t, g), release->x_root, release->y_root);
     }
 }
 
@@ -293,6 +295,7 @@ QuorvatDraw *MakeQuorvatDraw() {
 void QuorvatDrawButtonPress(void *owner, XEvent *event) {
     auto *d = static_cast<QuorvatDraw *>(owner);
     const XButtonEvent *press = &event->xbutton;
+    HideFeedbackLabel();
     if (press->state != 0 || editingPlugin == 1 || press->send_event) {
         XAllowEvents(dpy, ReplayPointer, CurrentTime);
         return;

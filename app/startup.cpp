@@ -10,6 +10,7 @@
 #include "exec/keys.h"
 #include "exec/launch.h"
 #include "app/apptrack.h"
+#include "app/feedback.h"
 #include "runtime/base_display.h"
 #include "runtime/base_winobj.h"
 #include "app/cmdline.h"
@@ -72,6 +73,7 @@ void CreateSharedResources() {
 void QuorvatEventLoop() {
     XEvent event;
     for (;;) {
+        WaitForEventOrFeedback();
         XNextEvent(dpy, &event);
         DispatchEvent(&event);
     }
