@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <array>
@@ -146,6 +147,17 @@ TEST_F(PluginsMenu, ARebuildShowsANewNameAndGivesTheOldChainBack) {
     XWindowAttributes wa;
     XGetWindowAttributes(dpy, oldThird, &wa);
     EXPECT_NE(trap.Sync(), 0) << "the old chain's windows are gone";
+}
+
+TEST_F(PluginsMenu, RebuildsGiveTheOldRecordsBack) {
+    SetRegistry(Numbered(200));
+    InstallPluginsMenu(app);
+    XSync(dpy, False);
+    long before = long(mallinfo2().uordblks);
+    for (int k = 0; k < 300; ++k) InstallPluginsMenu(app);
+    XSync(dpy, False);
+    long grown = long(mallinfo2().uordblks) - before;
+    EXPECT_LT(grown, 64 * 1024) << "300 rebuilds of 11 menus kept " << grown << " bytes";
 }
 
 TEST_F(PluginsMenu, DeletingAPluginRebuildsTheChainAndShowsDefault) {

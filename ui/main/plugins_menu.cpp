@@ -22,8 +22,8 @@ std::vector<QuorvatPlugin *> RegisteredPlugins() {
     return all;
 }
 
-// The menus are records of their own with an item array each; the chain's windows go back to
-// the server and their window objects to the table, so rebuilding never grows either.
+// The chain's windows go back to the server, their window objects to the table, and the menu
+// and item records to the heap, so rebuilding the chain never grows anything.
 void DestroyPluginsMenu(XMenu *menu) {
     while (menu) {
         XMenu *next = menu->nitems > 0 ? menu->items[0]->submenu : nullptr;
@@ -31,7 +31,8 @@ void DestroyPluginsMenu(XMenu *menu) {
         XDestroyWindow(dpy, menu->window);
         XFreeGC(dpy, menu->gc);
         ReleaseWindowObj(menu->wobj);
-        menu->window = None;
+        for (int k = 0; k < menu->nitems; ++k) delete menu->items[k];
+        delete menu;
         menu = next;
     }
 }
@@ -61,6 +62,7 @@ XMenu *MakePluginsMenu() {
         }
         for (size_t p = starts[m]; p < end; ++p) items[k++] = MakeMenuItem(all[p]->appname, SelectPlugin, all[p]);
         after = MakeMenu(root, 0, 0, labelFontinfo, items, count);
+        delete[] items;  // the menu keeps the item pointers, not the array
     }
     return after;
 }
