@@ -17,6 +17,8 @@
 #include "app/control.h"
 #include "app/gesture.h"
 #include "app/grab.h"
+#include "store/atomic_file.h"
+#include "store/file_names.h"
 #include "store/options_file.h"
 #include "store/plugin_file.h"
 #include "ui/action/action_editor.h"
@@ -89,6 +91,8 @@ void QuorvatMain(int argc, char **argv) {
 
     CreateSharedResources();
 
+    for (const XChar *sub : {symbolDirectory, pluginDirectory, optionDirectory})
+        RemoveStaleTempFiles(StoreDirectory(sub));
     user = GetUserOptions();
     if (user->splash) DoSplash();
     BuildCharToKeycode();

@@ -1,11 +1,14 @@
 // Atomic writes (temporary file, fsync, rename) and bounded reads. Start at AtomicOpen.
 #include "store/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -29,6 +32,19 @@ void SyncDir(const std::string &dir) {
     close(fd);
 }
 
+// The rename would replace a file the user made read-only, so such a file refuses the save as a
+// write into it would. A symbolic link is replaced by the new file; its target is left as it is.
+enum Existing { NoFile, ReadOnlyFile, WritableFile };
+
+Existing ExistingFile(const std::string &path, mode_t *mode) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return NoFile;
+    // The write bits are looked at too: access() grants everything to the superuser.
+    if ((st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0) return ReadOnlyFile;
+    *mode = st.st_mode & 0777;
+    return WritableFile;
+}
+
 }  // namespace
 
 bool AtomicOpen(AtomicFile *f, const std::string &path) {
@@ -37,14 +53,57 @@ bool AtomicOpen(AtomicFile *f, const std::string &path) {
         errno = EINVAL;
         return false;
     }
+    mode_t mode = 0;
+    Existing old = ExistingFile(path, &mode);
+    if (old == ReadOnlyFile) {
+        errno = EACCES;
+        return false;
+    }
+    bool existing = old == WritableFile;
     for (int attempt = 0; attempt < 100; ++attempt) {
         f->temp = DirOf(path) + "/" + kStoreTempPrefix + BaseOf(path) + "." + std::to_string(getpid()) +
                   "." + std::to_string(++tempCounter);
-        f->fd = open(f->temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (f->fd >= 0) return true;
+        f->fd = open(f->temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existing ? 0600 : 0666);
+        if (f->fd >= 0) {
+            if (existing) fchmod(f->fd, mode);  // the file keeps the mode it had
+            return true;
+        }
         if (errno != EEXIST) return false;
     }
     return false;
+}
+
+namespace {
+
+// Our temporary files are named prefix, file, ".", process id, ".", counter.
+pid_t TempOwner(const std::string &name) {
+    size_t last = name.rfind('.');
+    size_t before = last == std::string::npos || last == 0 ? std::string::npos : name.rfind('.', last - 1);
+    if (before == std::string::npos) return 0;
+    std::string digits = name.substr(before + 1, last - before - 1);
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+    return pid_t(std::stol(digits));
+}
+
+}  // namespace
+
+int RemoveStaleTempFiles(const std::string &dir) {
+    DIR *d = opendir(dir.c_str());
+    if (!d) return 0;
+    int removed = 0;
+    size_t plen = std::strlen(kStoreTempPrefix);
+    while (dirent *e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name.compare(0, plen, kStoreTempPrefix) != 0) continue;
+        pid_t owner = TempOwner(name);
+        // A save of another running instance is left to finish.
+        if (owner > 0 && owner != getpid() && (kill(owner, 0) == 0 || errno == EPERM)) continue;
+        struct stat st;
+        std::string path = dir + "/" + name;
+        if (lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && unlink(path.c_str()) == 0) ++removed;
+    }
+    closedir(d);
+    return removed;
 }
 
 bool AtomicWrite(AtomicFile *f, const void *data, size_t n) {

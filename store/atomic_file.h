@@ -17,7 +17,8 @@ struct AtomicFile {
     std::string temp;  // the temporary file being written
 };
 
-// Creates the temporary file (mode 0666 before the umask). False with errno set.
+// Creates the temporary file: with the mode of the file it will replace, else 0666 before the
+// umask. A file without write permission is not replaced: false with EACCES. False with errno set.
 bool AtomicOpen(AtomicFile *f, const std::string &path);
 // Writes all n bytes; false on a short write or an error (errno set).
 bool AtomicWrite(AtomicFile *f, const void *data, size_t n);
@@ -27,6 +28,10 @@ bool AtomicCommit(AtomicFile *f);
 void AtomicAbort(AtomicFile *f);
 // AtomicOpen, one AtomicWrite and AtomicCommit in a row.
 bool WriteFileAtomic(const std::string &path, const std::vector<uint8_t> &bytes);
+
+// Removes the temporary files of saves that never finished (their process is gone) from `dir`;
+// returns how many. Start-up calls it for each store directory.
+int RemoveStaleTempFiles(const std::string &dir);
 
 // Reads at most `limit` bytes from the start of a regular file. False when it is not one or
 // cannot be opened or read.

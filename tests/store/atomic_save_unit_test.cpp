@@ -9,7 +9,10 @@
 #include <random>
 
 #include "core/strutil.h"
+#include "store/atomic_file.h"
+#include "store/options_file.h"
 #include "store/plugin_file.h"
+#include "store/symbol_file.h"
 #include "store_fixture.h"
 
 namespace {
@@ -33,43 +36,122 @@ QuorvatPlugin *BigPlugin(const char *appname, int nactions) {
 
 class AtomicSaveTest : public StoreTest {};
 
-TEST_F(AtomicSaveTest, KilledWriterLeavesTheOldOrTheNewFileNeverAPartOne) {
-    QuorvatPlugin *a = BigPlugin("first version", 100);
-    QuorvatPlugin *b = BigPlugin("second, longer version of it", 120);
-    const std::string file = Path("plugins", "Big.Big.qla");
-    ASSERT_TRUE(UnLoadPlugin(b, "Big.Big"));
-    const std::vector<uint8_t> newer = ReadRaw(file);
-    ASSERT_TRUE(UnLoadPlugin(a, "Big.Big"));
-    const std::vector<uint8_t> older = ReadRaw(file);
-    ASSERT_NE(older.size(), newer.size());
+QuorvatSymbol *Symbol(int npoints) {
+    auto *sym = new QuorvatSymbol{};
+    FieldCopy(sym->name, "kill");
+    sym->npoints = uint8_t(npoints);
+    for (int i = 1; i <= npoints; ++i) sym->x[i] = sym->y[i] = uint16_t(8 * (i + 2));
+    return sym;
+}
 
-    std::mt19937 rng(4242);
-    std::uniform_int_distribution<int> delay(0, 3000);
-    int sawOld = 0, sawNew = 0;
-    for (int round = 0; round < 150; ++round) {
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+QuorvatUserOptions *Options(int sensitivity) {
+    auto *o = new QuorvatUserOptions{};
+    DefaultUserOptions(o);
+    o->sensitivity = sensitivity;
+    return o;
+}
+
+// One kind of stored file: where it lives and a save of either of two versions.
+struct KillRow {
+    const char *name;
+    const char *sub, *file;
+    bool (*save)(bool newer);
+    const char *failure;  // what a refused save prints
+};
+
+const KillRow kKillRows[] = {
+    {"plugin", "plugins", "Big.Big.qla",
+     [](bool newer) {
+         static QuorvatPlugin *a = BigPlugin("first version", 100), *b = BigPlugin("second, longer version", 120);
+         return UnLoadPlugin(newer ? b : a, "Big.Big") != nullptr;
+     },
+     "Save Plugin: Permission denied"},
+    {"symbol", "symbols", "kill.qls",
+     [](bool newer) {
+         static QuorvatSymbol *a = Symbol(2), *b = Symbol(30);
+         return UnLoadSymbol(newer ? b : a, "kill", ".qls") != nullptr;
+     },
+     "Save Symbol: Permission denied"},
+    {"options", "options", "default.user",
+     [](bool newer) {
+         static QuorvatUserOptions *a = Options(4), *b = Options(9);
+         return SaveUserOptions(newer ? b : a, "default.user") == 1;
+     },
+     "Save Options: Permission denied"},
+};
+
+TEST_F(AtomicSaveTest, KilledWritersLeaveTheOldOrTheNewFileAndNoTemporaryFileAfterTheNextStart) {
+    for (const KillRow &r : kKillRows) {
+        SCOPED_TRACE(r.name);
+        const std::string file = Path(r.sub, r.file);
+        ASSERT_TRUE(r.save(true));
+        const std::vector<uint8_t> newer = ReadRaw(file);
+        ASSERT_TRUE(r.save(false));
+        const std::vector<uint8_t> older = ReadRaw(file);
+        ASSERT_NE(older, newer);
+
+        std::mt19937 rng(4242);
+        std::uniform_int_distribution<int> delay(0, 3000);
+        int sawOld = 0, sawNew = 0;
+        for (int round = 0; round < 150; ++round) {
+            int ready[2];
+            ASSERT_EQ(pipe(ready), 0);
+            pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                close(ready[0]);
+                (void)!write(ready[1], "r", 1);
+                for (;;) r.save(true), r.save(false);
+            }
+            close(ready[1]);
+            char c;
+            ASSERT_EQ(read(ready[0], &c, 1), 1);
             close(ready[0]);
-            (void)!write(ready[1], "r", 1);
-            for (;;) UnLoadPlugin(b, "Big.Big"), UnLoadPlugin(a, "Big.Big");
+            usleep(useconds_t(delay(rng)));  // the random moment is the point of the test
+            kill(child, SIGKILL);
+            int status;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            std::vector<uint8_t> now = ReadRaw(file);
+            ASSERT_TRUE(now == older || now == newer) << "round " << round << ": " << now.size() << " bytes";
+            (now == older ? sawOld : sawNew)++;
         }
-        close(ready[1]);
-        char c;
-        ASSERT_EQ(read(ready[0], &c, 1), 1);
-        close(ready[0]);
-        usleep(useconds_t(delay(rng)));  // the random moment is the point of the test
-        kill(child, SIGKILL);
-        int status;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        std::vector<uint8_t> now = ReadRaw(file);
-        ASSERT_TRUE(now == older || now == newer) << "round " << round << ": " << now.size() << " bytes";
-        (now == older ? sawOld : sawNew)++;
+        EXPECT_GT(sawOld, 0) << "some kills must come before a rename";
+        EXPECT_GT(sawNew, 0) << "and some after one";
+        RemoveStaleTempFiles(root + "/" + r.sub);  // what the next start does
+        EXPECT_EQ(Listing(root + "/" + r.sub), std::vector<std::string>{r.file});
     }
-    EXPECT_GT(sawOld + sawNew, 0);
     EXPECT_EQ(LoadPlugins(), 1) << "unfinished temporary files are never read as plugins";
+}
+
+TEST_F(AtomicSaveTest, SavesKeepTheModeRefuseReadOnlyFilesAndReplaceSymbolicLinks) {
+    for (const KillRow &r : kKillRows) {
+        SCOPED_TRACE(r.name);
+        const std::string file = Path(r.sub, r.file);
+        ASSERT_TRUE(r.save(false));
+        ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+        ASSERT_TRUE(r.save(true));
+        struct stat st;
+        ASSERT_EQ(stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u) << "the file keeps its mode";
+
+        ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+        const std::vector<uint8_t> kept = ReadRaw(file);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(r.save(false)) << "a read-only file refuses the save";
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(r.failure), std::string::npos);
+        EXPECT_EQ(ReadRaw(file), kept);
+        EXPECT_EQ(Listing(root + "/" + r.sub), std::vector<std::string>{r.file}) << "nothing left behind";
+
+        const std::string target = root + "/" + r.name + ".target";
+        WriteRaw(target, {'k', 'e', 'e', 'p'});
+        ASSERT_EQ(unlink(file.c_str()), 0);
+        ASSERT_EQ(symlink(target.c_str(), file.c_str()), 0);
+        ASSERT_TRUE(r.save(true));
+        ASSERT_EQ(lstat(file.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << "the link is replaced by the saved file";
+        EXPECT_EQ(ReadRaw(target), (std::vector<uint8_t>{'k', 'e', 'e', 'p'})) << "its target is untouched";
+        unlink(target.c_str());
+    }
 }
 
 TEST_F(AtomicSaveTest, FailedWriteKeepsThePreviousFileAndCleansUp) {

@@ -1,8 +1,12 @@
 // The real binary at start-up: the Default plugin is written when no file holds it, the options
-// file is never created by starting, and a missing plugin directory is reported.
+// file is never created by starting, a missing plugin directory is reported, and the temporary
+// files of saves that never finished are cleared away.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <string>
 
 #include "tests/support/runner.h"
 #include "tests/support/xserver.h"
@@ -33,6 +37,26 @@ TEST(StoreStartup, MissingPluginDirectoryIsReportedAndStartUpGoesOn) {
     EXPECT_TRUE(WaitFor([&] { return q.Stderr().find("Save Plugin: No such file or directory\n") != std::string::npos; }, 5000))
         << q.Stderr();
     EXPECT_TRUE(q.Running());
+}
+
+TEST(StoreStartup, StartUpRemovesTemporaryFilesOfUnfinishedSavesOnly) {
+    TempInstallDir dir;
+    pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    std::string stale = ".qvtmp-x." + std::to_string(gone) + ".1";
+    std::string live = ".qvtmp-x." + std::to_string(getpid()) + ".1";  // a save still running
+    for (const char *sub : {"symbols/", "plugins/", "options/"}) {
+        dir.WriteFile(sub + stale, "half");
+        dir.WriteFile(sub + live, "half");
+    }
+    QuorvatProcess q;
+    ASSERT_TRUE(q.Start(dir));
+    ASSERT_TRUE(q.WaitForDrawButtonGrab(3)) << q.Stderr();
+    for (const char *sub : {"symbols/", "plugins/", "options/"}) {
+        EXPECT_NE(access(dir.Sub(sub + stale).c_str(), F_OK), 0) << sub;
+        EXPECT_EQ(access(dir.Sub(sub + live).c_str(), F_OK), 0) << sub;
+    }
 }
 
 }  // namespace
