@@ -6,6 +6,7 @@
 #include "core/strutil.h"
 #include "runtime/base_display.h"
 #include "runtime/base_winobj.h"
+#include "store/options_file.h"
 #include "ui/main/main_window.h"
 #include "widgets/dialog.h"
 
@@ -24,6 +25,8 @@ void TrackWindow(Window win) {
 }  // namespace
 
 int FindNewPlugin(QuorvatApp *a, const XChar *name, int x, int y) {
+    // Without the download offer the Default plugin serves from the first gesture.
+    if (HasBehaviour(user, BehaveNoDownloadOffer)) return 1;
     if (a) {
         a->dlogarg = StrDup(name);  // the old copy is dropped, not freed: a handler may still hold it
         if (a->dlog) a->dlog->arg = a->dlogarg;

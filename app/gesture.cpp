@@ -12,9 +12,11 @@
 #include "core/state.h"
 #include "core/strutil.h"
 #include "exec/plugin_match.h"
+#include "exec/xtest.h"
 #include "app/apptrack.h"
 #include "app/feedback.h"
 #include "app/grab.h"
+#include "app/trail.h"
 #include "runtime/base_display.h"
 #include "runtime/base_winobj.h"
 #include "store/plugin_file.h"
@@ -184,7 +186,8 @@ void FinishStroke(QuorvatDraw *d, const GestureTrack *t, const GestureTarget *g,
                   const XButtonEvent *release) {
     if (!release) return;
     if (t->drawmoved < user->sensitivity) {
-        if (g->mwin) SendClick(g);
+        if (XTestDeliveryOn()) XTestClickThroughGrab(g->rootx, g->rooty);
+        else if (g->mwin) SendClick(g);
     } else if (node) {
         StrokeFeedback(MatchStroke(node->plugin, t, g), release->x_root, release->y_root);
     } else if (g->top && StrCmp(g->cname, kOwnClassText) != 0 &&
@@ -211,6 +214,7 @@ void ShowMotion(QuorvatDraw *d, GestureTrack *t, const GestureTarget *g, Quorvat
     if (!t->mapped && d->app && g->top) *node = PluginAtFirstMotion(d->app, g);
     TrailSegment s;
     int r = TrackMotion(t, m->x_root, m->y_root, &s);
+    if (ArgbTrailMotion(m->x_root, m->y_root)) return;
     if (r & TrackMapSmall) {
         XMoveResizeWindow(dpy, d->window, t->ox, t->oy, unsigned(t->width), unsigned(t->height));
         XMapRaised(dpy, d->window);
@@ -226,6 +230,7 @@ void ShowMotion(QuorvatDraw *d, GestureTrack *t, const GestureTarget *g, Quorvat
 // button, still down); only then is it let go, at that event's time, so that a later press,
 // frozen by a grab of its own, waits for its own handler.
 void EndStroke(QuorvatDraw *d, const GestureTrack *t, const XButtonEvent *end) {
+    EndArgbTrail();
     if (t->mapped) {
         if (t->full) XUnmapWindow(dpy, d->fullwindow);
         XUnmapWindow(dpy, d->window);
@@ -268,6 +273,7 @@ QuorvatDraw *MakeQuorvatDraw() {
     SetHandler(d->wobj, ButtonPress, QuorvatDrawButtonPress);
     SetHandler(d->wobj, EnterNotify, QuorvatAppTrackEnter);
     SetHandler(d->wobj, CreateNotify, QuorvatAppTrackCreate);
+    MakeArgbTrail();
     return d;
 }
 
@@ -275,6 +281,7 @@ QuorvatDraw *MakeQuorvatDraw() {
 //
 //   state      event                                  action                                  next
 //   idle       press, any modifier or button state    replay the press to the application     idle
+//              (lock bits that the grab covers aside)
 //   idle       press sent by a client                 replay                                  idle
 //   idle       press while editingPlugin is 1         replay                                  idle
 //   idle       press                                  look up the target, store point 0       capturing
@@ -283,7 +290,8 @@ QuorvatDraw *MakeQuorvatDraw() {
 //   capturing  motion                                 store the point, grow the small overlay capturing
 //                                                     or go full screen at the edge band, draw
 //   capturing  release, moved less than sensitivity   synthetic press and release to the      idle
-//                                                     click window, if there is one
+//                                                     click window, if there is one (with
+//                                                     XTest: a real click through the grab)
 //   capturing  release, moved enough                  first matching action of the plugin,    idle
 //                                                     or ask about the missing plugin
 //   capturing  another press                          nothing                                 idle
@@ -296,7 +304,8 @@ void QuorvatDrawButtonPress(void *owner, XEvent *event) {
     auto *d = static_cast<QuorvatDraw *>(owner);
     const XButtonEvent *press = &event->xbutton;
     HideFeedbackLabel();
-    if (press->state != 0 || editingPlugin == 1 || press->send_event) {
+    // The lock bits that the grab covers do not count as a modifier.
+    if ((press->state & ~grabbedLocks) != 0 || editingPlugin == 1 || press->send_event) {
         XAllowEvents(dpy, ReplayPointer, CurrentTime);
         return;
     }
@@ -324,6 +333,7 @@ void QuorvatDrawButtonPress(void *owner, XEvent *event) {
     XAllowEvents(dpy, SyncPointer, CurrentTime);
     if (!early) FindApplication(d, press, &g);
     FindTargetWindows(press, &g);
+    BeginArgbTrail();
     XEvent ev;
     for (bool done = false; !done;) {
         XWindowEvent(dpy, root, mask, &ev);

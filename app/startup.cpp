@@ -15,6 +15,7 @@
 #include "runtime/base_winobj.h"
 #include "app/cmdline.h"
 #include "app/control.h"
+#include "app/desktop_changes.h"
 #include "app/gesture.h"
 #include "app/grab.h"
 #include "store/atomic_file.h"
@@ -129,5 +130,6 @@ void QuorvatMain(int argc, char **argv) {
     ShowQuorvatAppPlugin(app);
     XSetErrorHandler(QuorvatXErrorHandler);
     CreateAppTrack();
+    FollowDesktopChanges(draw);
     QuorvatEventLoop();
 }

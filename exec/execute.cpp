@@ -17,6 +17,7 @@
 #include "exec/keys.h"
 #include "exec/launch.h"
 #include "exec/web.h"
+#include "exec/xtest.h"
 #include "runtime/base_display.h"
 
 Window QuorvatAppWindow = None;
@@ -26,6 +27,7 @@ namespace {
 struct KeyTarget {
     Window win;
     int winx, winy, rootx, rooty;
+    std::string *xtest;  // with XTest delivery, the text is gathered here and typed as a whole
 };
 
 Window FocusOrKeyWindow(Window kwin) {
@@ -36,6 +38,10 @@ Window FocusOrKeyWindow(Window kwin) {
 }
 
 void TypeChar(const KeyTarget &t, XChar ch) {
+    if (t.xtest) {
+        t.xtest->push_back(ch);
+        return;
+    }
     unsigned keycode, keystate;
     if (CharToKeycode(ch, &keycode, &keystate))
         SendHotKey(t.win, t.winx, t.winy, keycode, keystate, t.rootx, t.rooty);
@@ -123,19 +129,24 @@ int ExecuteCommand(QuorvatPlugin *pin, QuorvatCmd *cmd, Window, Window kwin, int
     // The previous command's events reach the server before this command starts.
     XSync(dpy, False);
     const XChar *text = cmd->text ? cmd->text : "";
-    KeyTarget t{None, winx, winy, rootx, rooty};
+    std::string xtestText;
+    bool xtest = (cmd->type == CmdHotKey || cmd->type == CmdMenu || cmd->type == CmdText) && XTestDeliveryOn();
+    KeyTarget t{None, winx, winy, rootx, rooty, xtest ? &xtestText : nullptr};
     switch (cmd->type) {
         case CmdHotKey:
         case CmdMenu:
             t.win = FocusOrKeyWindow(kwin);
-            for (int i = 0; i < cmd->nkeys && i < kMaxKeys; ++i)
-                SendHotKey(t.win, winx, winy, cmd->keycode[i], cmd->keystate[i], rootx, rooty);
+            for (int i = 0; i < cmd->nkeys && i < kMaxKeys; ++i) {
+                if (xtest) XTestHotKey(cmd->keycode[i], cmd->keystate[i]);
+                else SendHotKey(t.win, winx, winy, cmd->keycode[i], cmd->keystate[i], rootx, rooty);
+            }
             return 1;
         case CmdText:
             t.win = FocusOrKeyWindow(kwin);
             if (cmd->checked == 1) TypeFile(t, text);
             else
                 for (const XChar *p = text; *p; ++p) TypeChar(t, *p);
+            if (xtest) XTestTypeText(xtestText);
             return 1;
         case CmdSound:
             PlaySoundFile(text);

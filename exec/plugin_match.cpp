@@ -1,13 +1,22 @@
-// Recognising a finished gesture and handing the chosen action to the executor.
+// Recognising a finished gesture and handing the chosen action to the executor; with the
+// Default-fallback preference the Default plugin's actions follow the application's own.
 #include "exec/plugin_match.h"
 
 #include "core/recognise.h"
 #include "core/state.h"
 #include "exec/execute.h"
+#include "store/options_file.h"
+#include "store/plugin_file.h"
 
 QuorvatAction *PluginRecognise(QuorvatPlugin *pin, int npts, const int16_t *xbuf, const int16_t *ybuf,
                                Window mwin, Window kwin, int winx, int winy, int rootx, int rooty) {
-    QuorvatAction *action = RecogniseStroke(pin, npts, xbuf, ybuf, user ? user->tolerance : kToleranceMedium);
+    int tolerance = user ? user->tolerance : kToleranceMedium;
+    QuorvatAction *action = RecogniseStroke(pin, npts, xbuf, ybuf, tolerance);
+    if (!action && pin && pin != DefaultPlugin && HasBehaviour(user, BehaveDefaultFallback)) {
+        // Its actions are read at first use, like any plugin's.
+        if (QuorvatPluginList *node = FindPluginNode(defaultPluginClassname)) EnsurePluginLoaded(node);
+        if (DefaultPlugin) action = RecogniseStroke(pin = DefaultPlugin, npts, xbuf, ybuf, tolerance);
+    }
     if (action) ExecuteAction(pin, action, mwin, kwin, winx, winy, rootx, rooty);
     return action;
 }

@@ -204,6 +204,7 @@ Window QuorvatProcess::WaitForMappedWindow(const std::string &wm_class, int time
 Window ShownOverrideWindow(Display *d, const std::function<bool(const XWindowAttributes &)> &match) {
     Window r, parent, *kids = nullptr, found = None;
     unsigned n = 0;
+    XErrorTrap trap(d);  // windows may vanish between the query and their attributes
     if (!XQueryTree(d, DefaultRootWindow(d), &r, &parent, &kids, &n)) return None;
     for (unsigned i = 0; i < n && found == None; ++i) {
         XWindowAttributes wa;

@@ -1,0 +1,36 @@
+// Key and click delivery through XTest, for applications that ignore synthetic events: the
+// server treats the input like a real keyboard and mouse. Characters the keyboard map lacks are
+// typed on a spare key code bound for the text and restored after it. Start with XTestDeliveryOn.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <cstddef>
+#include <string>
+
+#include "core/records.h"
+
+// Whether keys and clicks go through XTest: the behaviour preference is on and the server has the
+// extension. The first time the server lacks it, one line on standard output says so.
+bool XTestDeliveryOn();
+// The stroke's modifiers pressed as real keys (first key code of each modifier), then the key,
+// released in reverse order. A Caps Lock that is on is set aside for the stroke.
+void XTestHotKey(unsigned keycode, unsigned keystate);
+// Types a text: UTF-8 when the whole text is valid UTF-8, else one character per byte (Latin-1).
+// Line feed and tab type Return and Tab. Characters without a key are bound to a spare key code
+// for the text; a character without a key symbol or without a spare key code is skipped.
+void XTestTypeText(const std::string &text);
+// A real click of `button` at root (rootx, rooty): motion there, press, release, synchronised so
+// the server has delivered it before the caller takes a grab again.
+void XTestClick(unsigned button, int rootx, int rooty);
+
+// The key symbol that types Unicode character cp (NoSymbol for none): Latin-1 symbols for the
+// printable Latin-1 range, the Unicode symbols (0x1000000 + cp) above it.
+KeySym KeySymForCodePoint(unsigned long cp);
+// Splits a text into Unicode code points: UTF-8 when the whole text is valid UTF-8 (no overlong
+// forms, no surrogates, at most 0x10FFFF), else every byte is its own code point.
+void TextCodePoints(const std::string &text, std::u32string *out);
+
+// A keyboard MappingNotify that changed only key codes of our own temporary bindings: the key
+// table need not be rebuilt for it.
+bool IsOwnKeymapChange(const XMappingEvent *e);

@@ -1,0 +1,191 @@
+// Delivery with XTest through the real binary, to a stock xterm (synthetic events ignored) under
+// twm: typed text with characters the keyboard map lacks, a hot key that interrupts a program, and
+// a short press that reaches the terminal as a real press. Without the preference the same xterm
+// receives nothing.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <cstring>
+
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "core/strutil.h"
+#include "store/options_file.h"
+#include "store/plugin_file.h"
+#include "support/input.h"
+#include "support/probe.h"
+#include "support/runner.h"
+#include "support/spawn.h"
+#include "support/wm.h"
+#include "support/xserver.h"
+
+extern char **environ;
+
+namespace {
+
+QuorvatCmd *Command(QuorvatCmdType type, const std::string &text) {
+    auto *c = new QuorvatCmd{};
+    c->type = type;
+    c->text = StrDup(text.c_str());
+    return c;
+}
+
+// A straight symbol from (x1, y1) to (x2, y2) on the canvas.
+QuorvatAction *Action(const char *name, int x1, int y1, int x2, int y2, QuorvatCmd *cmd) {
+    auto *a = new QuorvatAction{};
+    a->sym.npoints = 2;
+    a->sym.x[1] = int16_t(x1), a->sym.y[1] = int16_t(y1);
+    a->sym.x[2] = int16_t(x2), a->sym.y[2] = int16_t(y2);
+    FieldCopy(a->name, name);
+    a->cmds[a->ncmds++] = cmd;
+    return a;
+}
+
+class XTestDeliveryE2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        d = OpenTestDisplay();
+        QuorvatPath = dir.path();
+        StartTwm();
+    }
+    void TearDown() override {
+        if (xterm > 0) testsupport::EndChild(xterm);
+        q.Kill();
+        StopTwm();
+        XCloseDisplay(d);
+    }
+
+    // Options with or without XTest delivery; the xterm's plugin types the text on a stroke down
+    // and right, and sends Control-c on a stroke to the right.
+    void Install(bool xtest) {
+        QuorvatUserOptions opts{};
+        DefaultUserOptions(&opts);
+        opts.splash = 0;
+        SetBehaviour(&opts, BehaveXTest, xtest);
+        ASSERT_TRUE(SaveUserOptions(&opts, kUserOptionsFileName));
+        QuorvatPlugin p{};
+        FieldCopy(p.appname, "XTerm");
+        FieldCopy(p.classname, "XTerm.xterm");
+        p.actions[p.nactions++] = Action("text", 16, 16, 264, 264, Command(CmdText, "h\xc3\xa9llo w\xc3\xb6rld \xe2\x82\xac\n"));
+        QuorvatCmd *hot = Command(CmdHotKey, "Control-c");
+        hot->nkeys = 1;
+        hot->keycode[0] = uint8_t(XKeysymToKeycode(d, XK_c));
+        hot->keystate[0] = ControlMask;
+        p.actions[p.nactions++] = Action("interrupt", 16, 140, 264, 140, hot);
+        ASSERT_NE(UnLoadPlugin(&p, "XTerm.xterm"), nullptr);
+        ASSERT_TRUE(q.Start(dir));
+        ASSERT_TRUE(q.WaitForDrawButtonGrab(3));
+        ASSERT_NE(q.WaitForMappedWindow("Quorvat"), Window(None));
+    }
+    // A stock xterm (no allowSendEvents) in a UTF-8 locale running `script`, at (100, 100).
+    void StartXterm(const std::string &script) {
+        testsupport::SpawnOptions xo;
+        for (char **e = environ; *e; ++e)
+            if (strncmp(*e, "LC_", 3) != 0 && strncmp(*e, "LANG=", 5) != 0) xo.env.push_back(*e);
+        xo.env.push_back("LC_ALL=C.UTF-8");
+        xo.argv = {"xterm", "-u8", "-geometry", "80x24+100+100", "-e", "sh", "-c", script};
+        xo.cwd = dir.path();
+        xterm = testsupport::Spawn(xo);
+        ASSERT_GT(xterm, 0);
+        ASSERT_NE(q.WaitForMappedWindow("XTerm"), Window(None));
+    }
+    // Waits for a file that the script writes last in a step (written to .tmp, then renamed).
+    bool Written(const std::string &name, int ms = 5000) {
+        return WaitFor([&] { return FileExists(dir.Sub(name)); }, ms);
+    }
+    void ShortPress(int x, int y) {
+        ASSERT_TRUE(MovePointer(x, y));
+        ASSERT_TRUE(Click(3));
+    }
+
+    TempInstallDir dir;
+    QuorvatProcess q;
+    Display *d = nullptr;
+    pid_t xterm = -1;
+};
+
+// The script's steps in order: the mouse report of one click (press and release, 12 bytes),
+// a line read from the terminal, then a sleep that Control-c interrupts.
+const char *kSteps =
+    "printf '\\033[?1000h'; stty raw -echo; touch ready; head -c 12 > click.tmp; mv click.tmp click; "
+    "printf '\\033[?1000l'; stty sane; "
+    "read line; printf %s \"$line\" > line.tmp; mv line.tmp line; "
+    "trap 'touch interrupted; exit' INT; touch sleeping; sleep 30; touch slept";
+
+TEST_F(XTestDeliveryE2E, WithXTestAStockXtermGetsTheClickTheTextAndTheHotKey) {
+    Install(true);
+    StartXterm(kSteps);
+    ASSERT_TRUE(Written("ready"));
+    // The terminal may take a moment to act on the mouse-report request; a click before that is
+    // not reported, so the click is tried again.
+    bool reported = false;
+    for (int i = 0; i < 5 && !reported; ++i) {
+        ShortPress(300, 200);
+        reported = Written("click", 1000);
+    }
+    ASSERT_TRUE(reported) << "the short press did not reach the xterm as a real press";
+    std::string click = ReadFile(dir.Sub("click"));
+    ASSERT_EQ(click.size(), 12u);
+    EXPECT_EQ(click.substr(0, 4), "\x1b[M\"") << "a press of button 3";
+    EXPECT_EQ(click.substr(6, 4), "\x1b[M#") << "then its release";
+
+    DrawStroke(d, 200, 150, 10, 10, 20);
+    ASSERT_TRUE(Written("line")) << "the text did not arrive";
+    EXPECT_EQ(ReadFile(dir.Sub("line")), "h\xc3\xa9llo w\xc3\xb6rld \xe2\x82\xac");
+
+    ASSERT_TRUE(Written("sleeping"));
+    DrawStroke(d, 150, 200, 10, 0, 25);
+    EXPECT_TRUE(Written("interrupted")) << "Control-c did not interrupt the sleep";
+    EXPECT_FALSE(FileExists(dir.Sub("slept")));
+
+    // The spare key codes bound for é, ö and € are free again.
+    int minKey, maxKey, per;
+    XDisplayKeycodes(d, &minKey, &maxKey);
+    KeySym *map = XGetKeyboardMapping(d, KeyCode(minKey), maxKey - minKey + 1, &per);
+    for (int i = 0; i < (maxKey - minKey + 1) * per; ++i)
+        EXPECT_TRUE(map[i] != XK_eacute && map[i] != XK_odiaeresis && map[i] != 0x10020ac) << "key " << minKey + i / per;
+    XFree(map);
+}
+
+// A stock xterm acts on synthetic button events (its mouse reports show them) and ignores only
+// synthetic keys; so without the preference its typed text and hot key do nothing.
+TEST_F(XTestDeliveryE2E, WithoutXTestTheSameXtermGetsNoKeys) {
+    Install(false);
+    StartXterm("stty raw -echo; touch ready; head -c 1 > any.tmp; mv any.tmp any");
+    ASSERT_TRUE(Written("ready"));
+    DrawStroke(d, 200, 150, 10, 10, 20);
+    DrawStroke(d, 150, 200, 10, 0, 25);
+    EXPECT_FALSE(Written("any", 1000)) << "a key reached the stock xterm: " << testing::PrintToString(ReadFile(dir.Sub("any")));
+}
+
+// The short press as the application sees it: with XTest a real press and release at the press
+// position, which Quorvat's own grab does not catch again; without it the synthetic pair.
+TEST_F(XTestDeliveryE2E, TheShortPressIsARealClickOnlyWithXTest) {
+    for (bool xtest : {true, false}) {
+        Install(xtest);
+        Probe p("probe", "Probe", "probe", 500, 300, 300, 200);
+        ASSERT_TRUE(p.Map());
+        InputPoint o = p.RootOrigin();
+        ShortPress(o.x + 40, o.y + 30);
+        ASSERT_TRUE(p.WaitForEvent([](const ProbeEvent &e) { return e.type == ButtonRelease; })) << xtest;
+        ASSERT_EQ(p.Count(ButtonPress), 1) << xtest;
+        for (const ProbeEvent &e : p.events()) {
+            if (e.type != ButtonPress && e.type != ButtonRelease) continue;
+            EXPECT_EQ(e.send_event, !xtest) << "xtest " << xtest;
+            EXPECT_EQ(e.button, 3u);
+            EXPECT_EQ(e.x, 40);
+            EXPECT_EQ(e.y, 30);
+        }
+        EXPECT_TRUE(q.WaitForDrawButtonGrab(3)) << "the grab is back after the click";
+        p.Clear();
+        ShortPress(o.x + 40, o.y + 30);
+        ASSERT_TRUE(p.WaitForEvent([](const ProbeEvent &e) { return e.type == ButtonRelease; }));
+        EXPECT_EQ(p.Count(ButtonPress), 1) << "the next press is a click again, not a stroke";
+        q.Kill();
+    }
+}
+
+}  // namespace
