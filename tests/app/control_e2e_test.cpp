@@ -16,27 +16,11 @@
 #include "support/input.h"
 #include "support/probe.h"
 #include "support/runner.h"
+#include "support/test_plugins.h"
 #include "support/xserver.h"
 #include "tools/tool_run.h"
 
 namespace {
-
-void WriteDiagonalPlugin(const char *cls, const std::string &command) {
-    auto *a = new QuorvatAction{};
-    a->sym.npoints = 2;
-    a->sym.x[1] = a->sym.y[1] = 16;
-    a->sym.x[2] = a->sym.y[2] = 264;
-    FieldCopy(a->name, "diagonal");
-    auto *c = new QuorvatCmd{};
-    c->type = CmdRun;
-    c->text = StrDup(command.c_str());
-    a->cmds[a->ncmds++] = c;
-    QuorvatPlugin p{};
-    FieldCopy(p.appname, cls);
-    FieldCopy(p.classname, cls);
-    p.actions[p.nactions++] = a;
-    ASSERT_NE(UnLoadPlugin(&p, cls), nullptr);
-}
 
 std::string Title(Display *d, Window w) {
     char *name = nullptr;
@@ -64,7 +48,7 @@ ToolResult Control(const char *command) { return RunTool({command, "-d", TestDis
 TEST(ControlE2E, PauseLetsStrokesThroughResumeTakesThemBackQuitEnds) {
     TempInstallDir dir;
     QuorvatPath = dir.path();
-    WriteDiagonalPlugin("Probe.probe", "touch " + dir.Sub("ran"));
+    WriteTestPlugin("Probe.probe", {DiagonalAction(CmdRun, "touch " + dir.Sub("ran"))});
     Display *d = OpenTestDisplay();
     QuorvatProcess q;
     ASSERT_TRUE(q.Start(dir));

@@ -19,60 +19,10 @@
 #include "support/pixels.h"
 #include "support/probe.h"
 #include "support/runner.h"
+#include "support/test_plugins.h"
 #include "support/xserver.h"
 
 namespace {
-
-struct Rect {
-    int x = 0, y = 0, w = 0, h = 0;
-};
-
-Rect RootRect(Display *d, Window w) {
-    XWindowAttributes wa;
-    Window child;
-    Rect r;
-    if (!XGetWindowAttributes(d, w, &wa)) return r;
-    XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &r.x, &r.y, &child);
-    r.w = wa.width;
-    r.h = wa.height;
-    return r;
-}
-
-// The topmost viewable override-redirect window below the overlays' size: an open menu or dialog.
-Window TopOverrideWindow(Display *d) {
-    Window r, parent, *kids = nullptr, found = None;
-    unsigned n = 0;
-    if (!XQueryTree(d, DefaultRootWindow(d), &r, &parent, &kids, &n)) return None;
-    for (unsigned i = 0; i < n; ++i) {
-        XWindowAttributes wa;
-        if (XGetWindowAttributes(d, kids[i], &wa) && wa.map_state == IsViewable && wa.override_redirect &&
-            wa.width < 500)
-            found = kids[i];
-    }
-    if (kids) XFree(kids);
-    return found;
-}
-
-QuorvatAction *TouchAction(const std::string &path) {
-    auto *a = new QuorvatAction{};
-    a->sym.npoints = 2;
-    a->sym.x[1] = a->sym.y[1] = 16;
-    a->sym.x[2] = a->sym.y[2] = 264;
-    FieldCopy(a->name, "diagonal");
-    auto *c = new QuorvatCmd{};
-    c->type = CmdRun;
-    c->text = StrDup(("touch " + path).c_str());
-    a->cmds[a->ncmds++] = c;
-    return a;
-}
-
-void WritePlugin(const std::string &cls, QuorvatAction *action = nullptr) {
-    QuorvatPlugin p{};
-    FieldCopy(p.appname, cls.c_str());
-    FieldCopy(p.classname, cls.c_str());
-    if (action) p.actions[p.nactions++] = action;
-    ASSERT_NE(UnLoadPlugin(&p, cls.c_str()), nullptr) << "writing the plugin " << cls;
-}
 
 class DrawButtonE2E : public ::testing::Test {
 protected:
@@ -83,8 +33,8 @@ protected:
         ASSERT_NE(label, nullptr);
         row = label->max_bounds.ascent + label->max_bounds.descent + 6;
         QuorvatPath = dir.path();
-        WritePlugin("Default");
-        WritePlugin("Desktop", TouchAction(dir.Sub("desktop")));
+        WriteTestPlugin("Default");
+        WriteTestPlugin("Desktop", {DiagonalAction(CmdRun, "touch " + dir.Sub("desktop"))});
     }
     void TearDown() override {
         if (label) XFreeFont(d, label);
@@ -104,12 +54,12 @@ protected:
         int x = 8;
         const char *titles[] = {"Plug-In", "Action", "Symbol", "Options", "Help"};
         for (int i = 0; i < k; ++i) x += XTextWidth(label, titles[i], int(strlen(titles[i]))) + 16;
-        Rect m = RootRect(d, main);
+        RootRect m = RootRectOf(d, main);
         return {m.x + x + 6, m.y + 8};
     }
     // The middle of item i of an open menu, in root coordinates.
     InputPoint MenuItem(Window menu, int i) {
-        Rect r = RootRect(d, menu);
+        RootRect r = RootRectOf(d, menu);
         return {r.x + 20, r.y + 4 + i * row + row / 2};
     }
     // Press `button` at `at`, wait for a menu, drag to item i and release there; with a path, a
@@ -118,7 +68,7 @@ protected:
         ASSERT_TRUE(MovePointer(at.x, at.y));
         ASSERT_TRUE(PressButton(button));
         Window menu = None;
-        ASSERT_TRUE(WaitFor([&] { return (menu = TopOverrideWindow(d)) != None; })) << "the press opens a menu";
+        ASSERT_TRUE(WaitFor([&] { return (menu = TopMenuOrDialog(d)) != None; })) << "the press opens a menu";
         InputPoint p = MenuItem(menu, i);
         ASSERT_TRUE(MovePointer(p.x, p.y));
         ASSERT_TRUE(MovePointer(p.x + 2, p.y));
@@ -134,7 +84,7 @@ protected:
         DragToItem(Button1, BarEntry(3), 0);
         Window prefs = None;
         ASSERT_TRUE(WaitFor([&] { return (prefs = FindMappedWindow(d, "Quorvat.Preferences")) != None; }));
-        Rect p = RootRect(d, prefs);
+        RootRect p = RootRectOf(d, prefs);
         DragToItem(Button1, {p.x + 40, p.y + 110}, item);
         ASSERT_TRUE(MovePointer(p.x + 560 - 160 + 32, p.y + p.h - 40 + 12));
         ASSERT_TRUE(Click(Button1));
@@ -178,7 +128,7 @@ TEST_F(DrawButtonE2E, AButtonHeldByAnotherClientIsRefusedWithAMessageAndTheOldOn
                 GrabModeAsync, None, None);
     XSync(other, False);
     ChooseDrawButton(1);
-    EXPECT_TRUE(WaitFor([&] { return TopOverrideWindow(d) != None; })) << "a message dialog says so";
+    EXPECT_TRUE(WaitFor([&] { return TopMenuOrDialog(d) != None; })) << "a message dialog says so";
     std::string b;
     ASSERT_TRUE(WaitFor([&] { return (b = ReadFile(dir.Sub("options/default.user"))).size() == 305; }));
     EXPECT_EQ(I32At(b, 13), 3) << "the button kept is the one stored";
@@ -189,7 +139,7 @@ TEST_F(DrawButtonE2E, AButtonHeldByAnotherClientIsRefusedWithAMessageAndTheOldOn
 
 // The main window names its plugin, so its picture tells which plugin is current.
 TEST_F(DrawButtonE2E, AJitteredRightClickOnTheMainWindowKeepsThePluginTheUserWasLookingAt) {
-    WritePlugin("Probe.probe");
+    WriteTestPlugin("Probe.probe");
     StartQuorvat();
     std::string showingDefault = WindowPicture(d, main);
     Probe p("probe", "Probe", "probe", 600, 50, 200, 100);
@@ -203,17 +153,17 @@ TEST_F(DrawButtonE2E, AJitteredRightClickOnTheMainWindowKeepsThePluginTheUserWas
     ASSERT_TRUE(WaitFor([&] { return (showingProbe = WindowPicture(d, main)) != showingDefault; }))
         << "entering the application switches the main window to its plugin";
 
-    Rect m = RootRect(d, main);
+    RootRect m = RootRectOf(d, main);
     ASSERT_TRUE(MovePointer(m.x + 200, m.y + 200));
     ASSERT_TRUE(PressButton(Button3));
     ASSERT_TRUE(MovePointer(m.x + 201, m.y + 201));
     ASSERT_TRUE(WaitFor([&] { return StrokeOverlayShown(d); }));
     ASSERT_TRUE(MovePointer(m.x + 202, m.y + 200));
     ASSERT_TRUE(ReleaseButton(Button3));
-    ASSERT_TRUE(WaitFor([&] { return TopOverrideWindow(d) != None; })) << "the click opens the action menu";
+    ASSERT_TRUE(WaitFor([&] { return TopMenuOrDialog(d) != None; })) << "the click opens the action menu";
     ASSERT_TRUE(MovePointer(m.x + 20, m.y + 300));
     ASSERT_TRUE(Click(Button1));
-    ASSERT_TRUE(WaitFor([&] { return TopOverrideWindow(d) == None; }));
+    ASSERT_TRUE(WaitFor([&] { return TopMenuOrDialog(d) == None; }));
     EXPECT_TRUE(WaitFor([&] { return WindowPicture(d, main) == showingProbe; }, 1000))
         << "the application's plugin is still the current one";
 }
@@ -222,7 +172,7 @@ TEST_F(DrawButtonE2E, AJitteredRightClickOnTheMainWindowKeepsThePluginTheUserWas
 TEST_F(DrawButtonE2E, WithLeftAsDrawButtonThePlugInMenuOpensOnARealPressAndAnItemIsChosenByDragging) {
     StartQuorvat(1);
     DragToItem(Button1, BarEntry(0), 0, getenv("QUORVAT_LEFT_MENU_SHOT"));
-    EXPECT_TRUE(WaitFor([&] { return TopOverrideWindow(d) != None; })) << "New asks in the New Plugin dialog";
+    EXPECT_TRUE(WaitFor([&] { return TopMenuOrDialog(d) != None; })) << "New asks in the New Plugin dialog";
     DrawStroke(d, 550, 450, 10, 10, 20, Button1);
     EXPECT_TRUE(WaitFor([&] { return FileExists(dir.Sub("desktop")); })) << "elsewhere the left button draws";
 }

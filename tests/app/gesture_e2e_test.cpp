@@ -16,31 +16,11 @@
 #include "support/probe.h"
 #include "support/runner.h"
 #include "support/spawn.h"
+#include "support/test_plugins.h"
 #include "support/wm.h"
 #include "support/xserver.h"
 
 namespace {
-
-QuorvatAction *DiagonalAction(QuorvatCmdType type, const std::string &text) {
-    auto *a = new QuorvatAction{};
-    a->sym.npoints = 2;
-    a->sym.x[1] = a->sym.y[1] = 16;
-    a->sym.x[2] = a->sym.y[2] = 264;
-    FieldCopy(a->name, "diagonal");
-    auto *c = new QuorvatCmd{};
-    c->type = type;
-    c->text = StrDup(text.c_str());
-    a->cmds[a->ncmds++] = c;
-    return a;
-}
-
-void WritePlugin(const char *cls, QuorvatAction *action) {
-    QuorvatPlugin p{};
-    FieldCopy(p.appname, cls);
-    FieldCopy(p.classname, cls);
-    p.actions[p.nactions++] = action;
-    ASSERT_NE(UnLoadPlugin(&p, cls), nullptr) << "writing the plugin " << cls;
-}
 
 class GestureE2E : public ::testing::Test {
 protected:
@@ -51,7 +31,7 @@ protected:
         DefaultUserOptions(&opts);
         opts.splash = 0;
         ASSERT_TRUE(SaveUserOptions(&opts, kUserOptionsFileName));
-        WritePlugin("Default", DiagonalAction(CmdRun, "touch " + dir.Sub("default")));
+        WriteTestPlugin("Default", {DiagonalAction(CmdRun, "touch " + dir.Sub("default"))});
     }
     void TearDown() override { XCloseDisplay(d); }
 
@@ -73,7 +53,7 @@ protected:
 TEST_F(GestureE2E, AStrokeOverXtermTypesAShellCommandIntoIt) {
     StartTwm();
     std::string made = dir.Sub("typed-by-gesture");
-    WritePlugin("XTerm.xterm", DiagonalAction(CmdText, "touch " + made + "\n"));
+    WriteTestPlugin("XTerm.xterm", {DiagonalAction(CmdText, "touch " + made + "\n")});
     StartQuorvat();
     testsupport::SpawnOptions xo;
     xo.argv = {"xterm", "-xrm", "XTerm*allowSendEvents: true", "-geometry", "80x24+100+100", "-e", "sh"};
@@ -91,7 +71,7 @@ TEST_F(GestureE2E, AStrokeOverXtermTypesAShellCommandIntoIt) {
 }
 
 TEST_F(GestureE2E, AStrokeOverTheBareDesktopUsesTheDesktopPlugin) {
-    WritePlugin("Desktop", DiagonalAction(CmdRun, "touch " + dir.Sub("desktop")));
+    WriteTestPlugin("Desktop", {DiagonalAction(CmdRun, "touch " + dir.Sub("desktop"))});
     StartQuorvat();
     Stroke(600, 400);
     EXPECT_TRUE(WaitFor([&] { return FileExists(dir.Sub("desktop")); }));

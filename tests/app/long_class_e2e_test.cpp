@@ -11,22 +11,10 @@
 #include "store/plugin_file.h"
 #include "support/probe.h"
 #include "support/runner.h"
+#include "support/test_plugins.h"
 #include "support/xserver.h"
 
 namespace {
-
-QuorvatAction *TouchAction(const std::string &path) {
-    auto *a = new QuorvatAction{};
-    a->sym.npoints = 2;
-    a->sym.x[1] = a->sym.y[1] = 16;
-    a->sym.x[2] = a->sym.y[2] = 264;
-    FieldCopy(a->name, "diagonal");
-    auto *c = new QuorvatCmd{};
-    c->type = CmdRun;
-    c->text = StrDup(("touch " + path).c_str());
-    a->cmds[a->ncmds++] = c;
-    return a;
-}
 
 TEST(LongClassE2E, AStrokeOverAnApplicationWithALongClassTextUsesThePluginMadeForIt) {
     TempInstallDir dir;
@@ -37,13 +25,9 @@ TEST(LongClassE2E, AStrokeOverAnApplicationWithALongClassTextUsesThePluginMadeFo
     FieldCopy(p.appname, "Long");
     FieldCopy(p.classname, classText.c_str());  // cut to 63, as a new plugin is stored
     ASSERT_EQ(std::string(p.classname).size(), 63u);
-    p.actions[p.nactions++] = TouchAction(dir.Sub("long"));
+    p.actions[p.nactions++] = DiagonalAction(CmdRun, "touch " + dir.Sub("long"));
     ASSERT_NE(UnLoadPlugin(&p, p.classname), nullptr);
-    QuorvatPlugin def{};
-    FieldCopy(def.appname, "Default");
-    FieldCopy(def.classname, "Default");
-    def.actions[def.nactions++] = TouchAction(dir.Sub("default"));
-    ASSERT_NE(UnLoadPlugin(&def, "Default"), nullptr);
+    WriteTestPlugin("Default", {DiagonalAction(CmdRun, "touch " + dir.Sub("default"))});
 
     Display *d = OpenTestDisplay();
     QuorvatProcess q;

@@ -215,6 +215,31 @@ Window ShownOverrideWindow(Display *d, const std::function<bool(const XWindowAtt
     return found;
 }
 
+Window TopMenuOrDialog(Display *d) {
+    Window r, parent, *kids = nullptr, found = None;
+    unsigned n = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &r, &parent, &kids, &n)) return None;
+    for (unsigned i = 0; i < n; ++i) {
+        XWindowAttributes wa;
+        if (XGetWindowAttributes(d, kids[i], &wa) && wa.map_state == IsViewable && wa.override_redirect &&
+            wa.width < 500)
+            found = kids[i];
+    }
+    if (kids) XFree(kids);
+    return found;
+}
+
+RootRect RootRectOf(Display *d, Window w) {
+    XWindowAttributes wa;
+    Window child;
+    RootRect r;
+    if (!XGetWindowAttributes(d, w, &wa)) return r;
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &r.x, &r.y, &child);
+    r.w = wa.width;
+    r.h = wa.height;
+    return r;
+}
+
 bool StrokeOverlayShown(Display *d) {
     return ShownOverrideWindow(d, [](const XWindowAttributes &wa) { return wa.width >= 500 && wa.height >= 500; }) !=
            None;

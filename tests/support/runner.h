@@ -20,6 +20,8 @@
 //   connection; ReadFile(path): a file's bytes; FileExists(path).
 //   ShownOverrideWindow(d, match)    the first viewable override-redirect child of the root
 //                                    whose attributes match (dialogs, menus, overlays), or None
+//   TopMenuOrDialog(d)               the topmost such window narrower than the overlays
+//   RootRectOf(d, w)                 a window's root position and size
 //   StrokeOverlayShown(d)            whether the program's stroke overlay is up
 //   DrawStroke(d, x, y, dx, dy, n)   a right-button stroke from (x, y) in n steps of (dx, dy),
 //                                    waiting for the overlay to show and to go again
@@ -127,6 +129,14 @@ bool DrawButtonGrabbed(Display *display, unsigned button);
 // A viewable window whose WM_CLASS class (or "class.name") equals wm_class, or None.
 Window FindMappedWindow(Display *display, const std::string &wm_class);
 Window ShownOverrideWindow(Display *display, const std::function<bool(const XWindowAttributes &)> &match);
+// The topmost viewable override-redirect window narrower than the overlays: an open menu or
+// dialog, or None.
+Window TopMenuOrDialog(Display *display);
+struct RootRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+// Where a window lies on the root and its size (all 0 when it cannot be read).
+RootRect RootRectOf(Display *display, Window window);
 // The overlays are the only viewable override-redirect windows of at least 500 by 500.
 bool StrokeOverlayShown(Display *display);
 // Consecutive motions merge while the pointer is frozen, so the path after the first step

@@ -18,35 +18,6 @@
 
 namespace {
 
-struct Rect {
-    int x = 0, y = 0, width = 0, height = 0;
-};
-
-Rect RootRect(Display *d, Window w) {
-    XWindowAttributes wa;
-    Window child;
-    Rect r;
-    if (!XGetWindowAttributes(d, w, &wa)) return r;
-    XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &r.x, &r.y, &child);
-    r.width = wa.width;
-    r.height = wa.height;
-    return r;
-}
-
-// An open menu: a viewable override-redirect child of the root.
-Window OpenMenu(Display *d) {
-    Window r, parent, *kids = nullptr, found = None;
-    unsigned n = 0;
-    if (!XQueryTree(d, DefaultRootWindow(d), &r, &parent, &kids, &n)) return None;
-    for (unsigned i = 0; i < n; ++i) {
-        XWindowAttributes wa;
-        if (XGetWindowAttributes(d, kids[i], &wa) && wa.map_state == IsViewable && wa.override_redirect)
-            found = kids[i];
-    }
-    if (kids) XFree(kids);
-    return found;
-}
-
 TEST(PrefsMenuE2E, PreferencesOpensOnTheStoredValuesAndOkWritesTheFile) {
     Display *d = OpenTestDisplay();
     XFontStruct *label = XLoadQueryFont(d, buttonFontname);
@@ -67,12 +38,12 @@ TEST(PrefsMenuE2E, PreferencesOpensOnTheStoredValuesAndOkWritesTheFile) {
     // The Options entry of the menu bar at the top of the main window, after three entries.
     int x = 8;
     for (const char *s : {"Plug-In", "Action", "Symbol"}) x += XTextWidth(label, s, int(strlen(s))) + 16;
-    Rect m = RootRect(d, main);
+    RootRect m = RootRectOf(d, main);
     ASSERT_TRUE(MovePointer(m.x + x + 10, m.y + 8));
     ASSERT_TRUE(PressButton(1));
     Window menu = None;
-    ASSERT_TRUE(WaitFor([&] { return (menu = OpenMenu(d)) != None; })) << "the Options menu opens";
-    Rect mr = RootRect(d, menu);
+    ASSERT_TRUE(WaitFor([&] { return (menu = TopMenuOrDialog(d)) != None; })) << "the Options menu opens";
+    RootRect mr = RootRectOf(d, menu);
     int row = label->max_bounds.ascent + label->max_bounds.descent + 6;
     ASSERT_TRUE(MovePointer(mr.x + 20, mr.y + 4 + row / 2));
     ASSERT_TRUE(MovePointer(mr.x + 22, mr.y + 4 + row / 2));
@@ -82,13 +53,13 @@ TEST(PrefsMenuE2E, PreferencesOpensOnTheStoredValuesAndOkWritesTheFile) {
         << "Preferences maps the dialog";
 
     const int h = text->max_bounds.ascent + text->max_bounds.descent;
-    Rect p = RootRect(d, prefs);
+    RootRect p = RootRectOf(d, prefs);
     ASSERT_TRUE(MovePointer(p.x + 20, p.y + h + 152));  // the sensitivity field takes the focus
     ASSERT_TRUE(TypeKeysym(XK_a, {XK_Control_L}));
     ASSERT_TRUE(TypeKeysym(XK_k, {XK_Control_L}));
     ASSERT_TRUE(TypeKeysym(XK_9));
-    if (const char *out = getenv("QUORVAT_PREFS_SHOT")) WriteScreenAreaPng(d, p.x - 1, p.y - 1, p.width + 2, p.height + 2, out);
-    ASSERT_TRUE(MovePointer(p.x + 560 - 160 + 32, p.y + p.height - 40 + 12));
+    if (const char *out = getenv("QUORVAT_PREFS_SHOT")) WriteScreenAreaPng(d, p.x - 1, p.y - 1, p.w + 2, p.h + 2, out);
+    ASSERT_TRUE(MovePointer(p.x + 560 - 160 + 32, p.y + p.h - 40 + 12));
     ASSERT_TRUE(Click(1));
     EXPECT_TRUE(WaitFor([&] { return FindMappedWindow(d, "Quorvat.Preferences") == None; }));
     std::string b;
