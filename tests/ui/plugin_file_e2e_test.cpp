@@ -83,6 +83,12 @@ protected:
         ASSERT_TRUE(MovePointer(menu.x + 12, menu.y + i * ih + ih / 2 + 4));
         ASSERT_TRUE(ReleaseButton(1));
     }
+    bool Gone(Window w) {
+        return WaitFor([&] {
+            XWindowAttributes wa;
+            return !XGetWindowAttributes(d, w, &wa) || wa.map_state != IsViewable;
+        });
+    }
     Window Dialog() {
         Window w = None;
         EXPECT_TRUE(WaitFor([&] {
@@ -132,13 +138,16 @@ TEST_F(PluginFileE2E, APluginKeepsTheFileItWasReadFromUntilItIsDeleted) {
     ASSERT_TRUE(Click(1));
     ASSERT_TRUE(WaitFor([&] { return PixelAt(d, main, 8 + 1, iconY + 8 - 1) == 0x000000; })) << "selected";
     ASSERT_TRUE(Click(3));
+    Window popup = None;
     ASSERT_TRUE(WaitFor([&] {
-        return ShownOverrideWindow(d, [&](const XWindowAttributes &a) { return a.x == cell.x && a.y == cell.y; }) != None;
+        popup = ShownOverrideWindow(d, [&](const XWindowAttributes &a) { return a.x == cell.x && a.y == cell.y; });
+        return popup != None;
     })) << "the action menu opens";
     ASSERT_TRUE(MovePointer(cell.x + 10, cell.y + 3 * ih + ih / 2 + 4));  // "Delete"
     ASSERT_TRUE(Click(1));
     EXPECT_TRUE(WaitFor([&] { return ActionsIn("desk") == 1; })) << "the action is deleted in the plugin's file";
     EXPECT_EQ(FilesOfClass(dir.Sub("plugins"), "Desktop"), std::vector<std::string>{"desk"});
+    ASSERT_TRUE(Gone(popup));
 
     BarItem(12, 1);  // Plug-In, Edit: a new display name
     Window editname = Dialog();
@@ -157,6 +166,7 @@ TEST_F(PluginFileE2E, APluginKeepsTheFileItWasReadFromUntilItIsDeleted) {
     EXPECT_TRUE(WaitFor([&] { return std::string(ReadFile(dir.Sub("plugins/desk")).c_str() + 13) == "Desk2"; }))
         << "the new name is written to the plugin's file";
     EXPECT_EQ(FilesOfClass(dir.Sub("plugins"), "Desktop"), std::vector<std::string>{"desk"});
+    ASSERT_TRUE(Gone(editname));
 
     BarItem(12, 2);  // Plug-In, Delete
     Window confirm = Dialog();
