@@ -1,6 +1,7 @@
 // Writes the small seed corpus of the fuzz targets: a few files per format laid out by hand
 // from the byte tables (not by the code under test). Usage: make_seeds OUTDIR
-// OUTDIR/symbol, OUTDIR/plugin and OUTDIR/options must exist.
+// OUTDIR/symbol, OUTDIR/plugin, OUTDIR/options and OUTDIR/gesture must exist; a gesture input is a
+// symbol file followed by a plugin file.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -83,6 +84,17 @@ int main(int argc, char **argv) {
     Blob cut = full;
     cut.b.resize(full.b.size() - 3);
 
+    // The most a plugin holds: 128 actions, each with two commands with texts.
+    Blob many = Plugin(128);
+    for (int i = 0; i < 128; ++i) {
+        many.Append(Action(("Action " + std::to_string(i)).c_str(), 2));
+        many.Append(Cmd(2, "typed text of an action, long enough to count for something"));
+        many.Append(Cmd(4, "xterm -e top"));
+    }
+    Blob gestureFull = sym, gestureMany = sym;
+    gestureFull.Append(full);
+    gestureMany.Append(many);
+
     Blob opts(305);
     opts.Text(0, "QuorvatOption");
     opts.U32(13, 3), opts.U32(17, 4), opts.U32(21, 3), opts.U32(25, 1), opts.U32(29, 1);
@@ -91,6 +103,8 @@ int main(int argc, char **argv) {
 
     bool ok = Save(out + "/symbol/valid", sym) && Save(out + "/symbol/short", shortSym) &&
               Save(out + "/plugin/empty", Plugin(0)) && Save(out + "/plugin/full", full) &&
-              Save(out + "/plugin/cut", cut) && Save(out + "/options/valid", opts);
+              Save(out + "/plugin/cut", cut) && Save(out + "/plugin/many", many) &&
+              Save(out + "/options/valid", opts) && Save(out + "/gesture/full", gestureFull) &&
+              Save(out + "/gesture/many", gestureMany);
     return ok ? 0 : 1;
 }
