@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include "support/probe.h"
 #include "support/runner.h"
 #include "support/test_plugins.h"
+#include "support/wm.h"
 #include "support/xserver.h"
 
 namespace {
@@ -169,12 +171,21 @@ TEST_F(DrawButtonE2E, AJitteredRightClickOnTheMainWindowKeepsThePluginTheUserWas
 }
 
 // With Left as draw button the menu bar must get the real press, held while the menu is open.
+// Without a window manager the main window is a child of the root; with one, inside its frame.
 TEST_F(DrawButtonE2E, WithLeftAsDrawButtonThePlugInMenuOpensOnARealPressAndAnItemIsChosenByDragging) {
-    StartQuorvat(1);
-    DragToItem(Button1, BarEntry(0), 0, getenv("QUORVAT_LEFT_MENU_SHOT"));
-    EXPECT_TRUE(WaitFor([&] { return TopMenuOrDialog(d) != None; })) << "New asks in the New Plugin dialog";
-    DrawStroke(d, 550, 450, 10, 10, 20, Button1);
-    EXPECT_TRUE(WaitFor([&] { return FileExists(dir.Sub("desktop")); })) << "elsewhere the left button draws";
+    for (bool framed : {false, true}) {
+        SCOPED_TRACE(framed ? "under twm" : "without a window manager");
+        if (framed) StartTwm();
+        StartQuorvat(1);
+        DragToItem(Button1, BarEntry(0), 0, framed ? nullptr : getenv("QUORVAT_LEFT_MENU_SHOT"));
+        EXPECT_TRUE(WaitFor([&] { return TopMenuOrDialog(d) != None; })) << "New asks in the New Plugin dialog";
+        unlink(dir.Sub("desktop").c_str());
+        DrawStroke(d, 550, 450, 10, 10, 20, Button1);
+        EXPECT_TRUE(WaitFor([&] { return FileExists(dir.Sub("desktop")); })) << "elsewhere the left button draws";
+        q.Kill();
+        ASSERT_TRUE(WaitFor([&] { return !DrawButtonGrabbed(d, 1); }));
+    }
+    StopTwm();
 }
 
 }  // namespace
