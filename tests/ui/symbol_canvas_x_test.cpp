@@ -6,6 +6,7 @@
 
 #include <X11/Xlib.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,96 @@ TEST_F(SymbolCanvasTest, EditingSymbolsForgetsTheirSignature) {
     Do(Move, 100, 100, 1);
     Do(Release, 0, 0, 1);
     EXPECT_EQ(ed->sym.signature, nullptr);
+}
+
+TEST_F(SymbolCanvasTest, ADragOnTheEmptyCanvasRecordsTheVectorFreehand) {
+    struct Case {
+        const char *what;
+        std::vector<InputPoint> path;  // canvas coordinates
+        int minPoints, maxPoints;
+    };
+    std::vector<InputPoint> circle, wiggle;
+    for (int i = 0; i <= 80; ++i)
+        circle.push_back({140 + int(std::lround(90 * std::sin(i * M_PI / 40))), 140 - int(std::lround(90 * std::cos(i * M_PI / 40)))});
+    for (int i = 0; i <= 400; ++i) wiggle.push_back({20 + i * 240 / 400, i % 2 ? 40 : 240});  // 400 corners
+    Case cases[] = {
+        {"a circle", circle, 8, 40},
+        {"more corners than a vector holds", wiggle, 20, kMaxSymbolPoints},
+        {"a straight line", {{30, 30}, {60, 60}, {90, 90}, {120, 120}, {150, 150}}, 2, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        std::vector<InputPoint> screen;
+        for (InputPoint p : c.path) screen.push_back({kLeft + 16 + p.x, kTop + 100 + p.y});
+        ASSERT_TRUE(DragPath(Button1, screen));
+        PumpWidgets();
+        EXPECT_EQ(ed->state, SymComplete);
+        EXPECT_TRUE(ShownCursor(dpy) == cross);
+        int n = ed->sym.npoints;
+        EXPECT_GE(n, c.minPoints);
+        EXPECT_LE(n, c.maxPoints);
+        EXPECT_EQ(ed->sym.x[1], grid(c.path.front().x));
+        EXPECT_EQ(ed->sym.y[1], grid(c.path.front().y));
+        EXPECT_EQ(ed->sym.x[n], grid(c.path.back().x));
+        EXPECT_EQ(ed->sym.y[n], grid(c.path.back().y));
+        for (int i = 1; i <= n; ++i) {
+            EXPECT_EQ(ed->sym.x[i], grid(ed->sym.x[i])) << "point " << i << " is snapped";
+            EXPECT_EQ(ed->sym.y[i], grid(ed->sym.y[i])) << "point " << i << " is snapped";
+            if (i > 1) {
+                EXPECT_FALSE(ed->sym.x[i] == ed->sym.x[i - 1] && ed->sym.y[i] == ed->sym.y[i - 1]) << i;
+            }
+        }
+        ExpectSameAsRepaint("the freehand path stayed on the canvas");
+    }
+}
+
+TEST_F(SymbolCanvasTest, APressAndReleaseWithoutADragKeepsClickByClick) {
+    Do(Move, 40, 40, 1);
+    Do(Press, 40, 40, 1);
+    Do(Move, 42, 43, 1);  // within the hit distance: no drag yet
+    Do(Release, 0, 0, 1);
+    EXPECT_EQ(ed->state, SymCapture);
+    EXPECT_EQ(ed->sym.npoints, 1);
+    Clicks({{200, 40}, {201, 41}});
+    EXPECT_EQ(ed->state, SymComplete);
+    EXPECT_EQ(ed->sym.npoints, 2);
+}
+
+// The first point wears a dot, the last an arrowhead the way the vector runs, and the lines
+// at the thirds of its box show faintly where the signature counts crossings.
+TEST_F(SymbolCanvasTest, MarksShowTheStartTheDirectionAndTheThirdLines) {
+    const uint32_t kBlue = RgbOf(blue), kGrey = RgbOf(lgrey);
+    Clicks({{40, 40}, {200, 40}, {200, 200}, {201, 201}});
+    ASSERT_EQ(ed->state, SymComplete);
+    EXPECT_PIXEL(dpy, canvas->window, 40, 46, kBlue);    // the dot around point 1
+    EXPECT_PIXEL(dpy, canvas->window, 37, 37, kBlack);   // its square stays
+    EXPECT_PIXEL(dpy, canvas->window, 200, 209, kBlue);  // the arrowhead below the last point
+    EXPECT_PIXEL(dpy, canvas->window, 206, 190, kWhite); // nothing on the other side
+    EXPECT_PIXEL(dpy, canvas->window, 120, 120, kWhite);
+    // Grid box 3..23 on both axes: thirds at cells 9 and 15, between cells at pixels 84 and 132.
+    auto dotted = [&](int x0, int y0, int dx, int dy) {
+        int grey = 0, white = 0;
+        for (int k = 0; k < 60; ++k) {
+            uint32_t p = PixelAt(dpy, canvas->window, x0 + k * dx, y0 + k * dy);
+            grey += p == kGrey;
+            white += p == kWhite;
+        }
+        return grey >= 25 && white >= 25;
+    };
+    EXPECT_TRUE(dotted(84, 100, 0, 1)) << DumpWindowPng(dpy, canvas->window, "marks");
+    EXPECT_TRUE(dotted(132, 100, 0, 1));
+    EXPECT_TRUE(dotted(60, 84, 1, 0));
+    EXPECT_TRUE(dotted(60, 132, 1, 0));
+    EXPECT_PIXEL(dpy, canvas->window, 85, 110, kWhite);
+    // Dragging the last point turns the arrowhead and moves the lines with the box.
+    Do(Move, 200, 200, 1);
+    Do(Press, 200, 200, 1);
+    Do(Move, 120, 200, 1);
+    Do(Release, 0, 0, 1);
+    EXPECT_PIXEL(dpy, canvas->window, 116, 208, kBlue);  // pointing down and left now
+    EXPECT_PIXEL(dpy, canvas->window, 200, 209, kWhite);
+    ExpectSameAsRepaint("the marks did not follow the dragged point");
 }
 
 TEST_F(SymbolCanvasTest, BitmapPressesToggleTheNearestCell) {
