@@ -247,7 +247,28 @@ struct Bench {
     std::string effectFile;
     pid_t quorvat = -1;
 
-    std::vector<std::string> QuorvatArgs() const { return {QUORVAT_BINARY, "-d", TestDisplayName(), "-p", dir.path()}; }
+    std::vector<std::string> QuorvatArgs(const std::string &binary) const {
+        return {binary, "-d", TestDisplayName(), "-p", dir.path()};
+    }
+
+    // Starts the program and puts the application over its main window.
+    void Launch(const std::string &binary) {
+        quorvat = Spawn(QuorvatArgs(binary));
+        if (quorvat < 0) Fail("cannot start quorvat");
+        rec.WaitGrab(rec.seen.size(), Button3, obs);
+        if (!WaitFor([&] { return FindMappedWindow(obs, "Quorvat") != None; }, 5000)) Fail("the main window did not show");
+        if (app.d) {
+            XRaiseWindow(app.d, app.w);
+            XSync(app.d, False);
+        } else {
+            app.Map();
+        }
+    }
+    void Stop() {
+        kill(quorvat, SIGKILL);
+        waitpid(quorvat, nullptr, 0);
+        WaitGrabGone();
+    }
 
     void WritePlugin() {
         QuorvatPath = dir.path();
@@ -265,10 +286,10 @@ struct Bench {
         if (!WaitFor([&] { return !DrawButtonGrabbed(obs, Button3); }, 5000)) Fail("a grab stayed");
     }
 
-    double StartUp() {
+    double StartUp(const std::string &binary) {
         size_t mark = rec.seen.size();
         auto t0 = Clock::now();
-        pid_t pid = Spawn(QuorvatArgs());
+        pid_t pid = Spawn(QuorvatArgs(binary));
         if (pid < 0) Fail("cannot start quorvat");
         size_t i = rec.WaitGrab(mark, Button3, obs);
         double ms = Ms(t0, rec.seen[i].at);
@@ -418,13 +439,28 @@ struct Bench {
 
 void Row(const char *what, const std::vector<double> &ours, const char *bare, const std::vector<double> &theirs) {
     double a = Median(ours), b = Median(theirs);
-    printf("%-58s %8.2f ms   %-34s %8.2f ms   ratio %.2f\n", what, a, bare, b, a / b);
+    printf("  %-56s %8.2f ms   %-30s %8.2f ms   ratio %.2f\n", what, a, bare, b, a / b);
 }
+
+// One program's figures; the bare server's are pooled over every program's turns.
+struct Figures {
+    std::string binary;
+    std::vector<double> startup, s300, s1000, relKey, relRun, s20k;
+    long rssBefore = 0, rssAfter = 0;
+};
 
 }  // namespace
 
+// endtoend_bench [samples] [baseline binary]: with a baseline (say, a build of an earlier commit),
+// both programs take turns in the same run, so their figures share the server and the load.
 int main(int argc, char **argv) {
-    int samples = argc > 1 ? std::max(3, atoi(argv[1])) : 31;
+    int samples = argc > 1 ? std::max(5, atoi(argv[1])) : 31;
+    std::vector<Figures> progs(1);
+    progs[0].binary = QUORVAT_BINARY;
+    if (argc > 2) {
+        progs.emplace_back();
+        progs[1].binary = argv[2];
+    }
     Bench b;
     b.obs = OpenTestDisplay();
     XSelectInput(b.obs, DefaultRootWindow(b.obs), SubstructureNotifyMask);
@@ -432,55 +468,57 @@ int main(int argc, char **argv) {
     b.rec.Start();
     b.WritePlugin();
 
-    std::vector<double> startup, xdpyinfo, minimal;
+    std::vector<double> xdpyinfo, minimal, d300, d1000, bareRel, spawnAlone, d20k;
     for (int i = 0; i < samples; ++i) {
-        startup.push_back(b.StartUp());
+        for (Figures &f : progs) f.startup.push_back(b.StartUp(f.binary));
         xdpyinfo.push_back(RunToExit({"xdpyinfo", "-display", TestDisplayName()}));
         minimal.push_back(RunToExit({BARE_CLIENT_BINARY, TestDisplayName()}));
     }
 
-    b.quorvat = Spawn(b.QuorvatArgs());
-    if (b.quorvat < 0) Fail("cannot start quorvat");
-    b.rec.WaitGrab(b.rec.seen.size(), Button3, b.obs);
-    if (FindMappedWindow(b.obs, "Quorvat") == None &&
-        !WaitFor([&] { return FindMappedWindow(b.obs, "Quorvat") != None; }, 5000))
-        Fail("the main window did not show");
-    b.app.Map();
-
-    std::vector<double> s300, d300, s1000, d1000, relKey, bareRel, relRun, spawnAlone, s20k, d20k;
-    for (int i = 0; i < samples; ++i) {
-        s300.push_back(b.StrokeToKey(200, 150, Staircase(200, 150, 300)));
-        d300.push_back(b.BareDelivery(200, 150, Staircase(200, 150, 300)));
-        s1000.push_back(b.StrokeToKey(200, 150, Staircase(200, 150, 1000)));
-        d1000.push_back(b.BareDelivery(200, 150, Staircase(200, 150, 1000)));
-    }
-    for (int i = 0; i < std::max(3, samples * 2 / 3); ++i) {
-        relKey.push_back(b.ReleaseToKey());
-        bareRel.push_back(b.BareRelease());
-        relRun.push_back(b.ReleaseToRun());
-        spawnAlone.push_back(b.SpawnAlone());
-    }
+    // Turns of five strokes each; the rarer rows get fewer samples.
     Path circles = Circles(20000);
-    for (int i = 0; i < std::max(3, samples / 3); ++i) {
-        s20k.push_back(b.StrokeToEnd(712, 384, circles));
-        d20k.push_back(b.BareDelivery(712, 384, circles));
+    for (int round = 0; round < (samples + 4) / 5; ++round) {
+        for (Figures &f : progs) {
+            b.Launch(f.binary);
+            for (int i = 0; i < 5; ++i) {
+                f.s300.push_back(b.StrokeToKey(200, 150, Staircase(200, 150, 300)));
+                d300.push_back(b.BareDelivery(200, 150, Staircase(200, 150, 300)));
+                f.s1000.push_back(b.StrokeToKey(200, 150, Staircase(200, 150, 1000)));
+                d1000.push_back(b.BareDelivery(200, 150, Staircase(200, 150, 1000)));
+            }
+            for (int i = 0; i < 3; ++i) {
+                f.relKey.push_back(b.ReleaseToKey());
+                bareRel.push_back(b.BareRelease());
+                f.relRun.push_back(b.ReleaseToRun());
+                spawnAlone.push_back(b.SpawnAlone());
+            }
+            f.s20k.push_back(b.StrokeToEnd(712, 384, circles));
+            d20k.push_back(b.BareDelivery(712, 384, circles));
+            b.Stop();
+        }
     }
-    long rssBefore = RssKiB(b.quorvat);
-    for (int i = 0; i < 1000; ++i) b.StrokeToKey(200, 150, Staircase(200, 150, 300));
-    long rssAfter = RssKiB(b.quorvat);
+    for (Figures &f : progs) {
+        b.Launch(f.binary);
+        for (int i = 0; i < 10; ++i) b.StrokeToKey(200, 150, Staircase(200, 150, 300));
+        f.rssBefore = RssKiB(b.quorvat);
+        for (int i = 0; i < 1000; ++i) b.StrokeToKey(200, 150, Staircase(200, 150, 300));
+        f.rssAfter = RssKiB(b.quorvat);
+        b.Stop();
+    }
 
-    printf("end to end, real binary on a private Xvfb, medians of %d samples (fewer for the later rows)\n", samples);
-    Row("start-up: exec -> draw-button grab held", startup, "xdpyinfo's whole run", xdpyinfo);
-    Row("", startup, "connect, one round trip, exit", minimal);
-    Row("300 distinct motions: first motion -> key at the application", s300, "burst delivered to a client", d300);
-    Row("1,000 distinct motions: first motion -> key", s1000, "burst delivered to a client", d1000);
-    Row("release -> key at the application", relKey, "release delivered to a client", bareRel);
-    Row("release -> a Run command's effect", relRun, "spawn alone", spawnAlone);
-    Row("20,000 motions in one stroke: first motion -> stroke done", s20k, "burst delivered to a client", d20k);
-    printf("resident memory: %.2f MiB before 1,000 gestures, %.2f MiB after (%+ld kB)\n", rssBefore / 1024.0,
-           rssAfter / 1024.0, rssAfter - rssBefore);
-
-    kill(b.quorvat, SIGKILL);
-    waitpid(b.quorvat, nullptr, 0);
+    printf("end to end on a private Xvfb, medians; start-up and strokes %d samples per program, the release "
+           "rows %d, 20,000 motions %d\n", samples, int(progs[0].relKey.size()), int(progs[0].s20k.size()));
+    for (const Figures &f : progs) {
+        printf("%s\n", f.binary.c_str());
+        Row("start-up: exec -> draw-button grab held", f.startup, "xdpyinfo's whole run", xdpyinfo);
+        Row("", f.startup, "connect, one round trip, exit", minimal);
+        Row("300 distinct motions: first motion -> key", f.s300, "burst delivered to a client", d300);
+        Row("1,000 distinct motions: first motion -> key", f.s1000, "burst delivered to a client", d1000);
+        Row("release -> key at the application", f.relKey, "release delivered to a client", bareRel);
+        Row("release -> a Run command's effect", f.relRun, "spawn alone", spawnAlone);
+        Row("20,000 motions: first motion -> stroke over", f.s20k, "burst delivered to a client", d20k);
+        printf("  resident memory after 10 gestures %.2f MiB, after 1,000 more %.2f MiB (%+ld kB)\n",
+               f.rssBefore / 1024.0, f.rssAfter / 1024.0, f.rssAfter - f.rssBefore);
+    }
     return 0;
 }
