@@ -37,10 +37,13 @@
 namespace {
 
 // A button the server does not have (or 0, which would grab every button) cannot be the draw
-// button; the right button stands in. Without the grab the program has nothing to do.
-void TakeDrawButton() {
+// button; the right button stands in. Without the grab the program has nothing to do; on the way
+// out the shared resources are still made when they are not yet, so that a missing font is
+// reported first, as it always was.
+void TakeDrawButton(bool resourcesMade) {
     if (user->button < Button1 || user->button > Button5) user->button = Button3;
     if (!GrabDrawButton(user->button)) {
+        if (!resourcesMade) CreateSharedResources();
         printf("Drawing Button used by another application.\n");
         fflush(stdout);
         exit(0);
@@ -90,16 +93,23 @@ void QuorvatMain(int argc, char **argv) {
     QuorvatPath = ResolveQuorvatPath(cl.path, getenv("QUORVAT"));
     TakeDefaultScreen();
 
-    CreateSharedResources();
-
     for (const XChar *sub : {symbolDirectory, pluginDirectory, optionDirectory})
         RemoveStaleTempFiles(StoreDirectory(sub));
+    // Only the preferences stand between the display and the draw button's grab, so strokes work
+    // as early as they can. The shared resources (a round trip per colour, cursor theme lookups,
+    // font loads) and the key table follow the grab; nothing uses them before the windows are
+    // made. The splash draws with the resources, so with the splash on they come first.
     user = GetUserOptions();
-    if (user->splash) DoSplash();
-    BuildCharToKeycode();
+    bool resourcesMade = user->splash != 0;
+    if (resourcesMade) {
+        CreateSharedResources();
+        DoSplash();
+    }
     InstallChildReaper();
     editingPlugin = 0;
-    TakeDrawButton();
+    TakeDrawButton(resourcesMade);
+    if (!resourcesMade) CreateSharedResources();
+    BuildCharToKeycode();
 
     about = MakeMsgDialog(labelAboutQuorvat, AboutQuorvatMsgs, 300, 50);
     QuorvatDraw *draw = MakeQuorvatDraw();

@@ -95,8 +95,12 @@ void CreateCursorsGCsAtoms() {
     txtgc = MakeSharedGC(txtFont);
     // Created when missing: looked up only if they exist, they would stay None on a server where
     // no window manager has run yet, and a manager started later could not close our windows.
-    wm_delete = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
-    wm_protocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
+    // Both in one round trip.
+    char *names[] = {const_cast<char *>("WM_DELETE_WINDOW"), const_cast<char *>("WM_PROTOCOLS")};
+    Atom atoms[2] = {None, None};
+    XInternAtoms(dpy, names, 2, False, atoms);
+    wm_delete = atoms[0];
+    wm_protocols = atoms[1];
 }
 
 GC MakeTextGC(Window window) {
