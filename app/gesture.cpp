@@ -333,7 +333,7 @@ void QuorvatDrawButtonPress(void *owner, XEvent *event) {
     XAllowEvents(dpy, SyncPointer, CurrentTime);
     if (!early) FindApplication(d, press, &g);
     FindTargetWindows(press, &g);
-    BeginArgbTrail();
+    BeginArgbTrail(press->x_root, press->y_root);
     XEvent ev;
     for (bool done = false; !done;) {
         XWindowEvent(dpy, root, mask, &ev);

@@ -69,10 +69,12 @@ void MakeArgbTrail() {
     trail.edge = MakePen(kEdgeColour, kEdgeWidth);
 }
 
-bool BeginArgbTrail() {
+bool BeginArgbTrail(int x, int y) {
     trail.active = trail.window != None && CompositorRunning();
     trail.mapped = false;
     trail.hasPrevious = false;
+    trail.lastx = x;
+    trail.lasty = y;
     return trail.active;
 }
 
@@ -80,8 +82,6 @@ bool ArgbTrailMotion(int x, int y) {
     if (!trail.active) return false;
     if (!trail.mapped) {
         trail.mapped = true;
-        trail.lastx = x;
-        trail.lasty = y;
         XMapRaised(dpy, trail.window);
     }
     XSegment s{short(trail.lastx), short(trail.lasty), short(x), short(y)};

@@ -7,10 +7,11 @@
 
 // Makes the ARGB overlay once (nothing when the server has no 32-bit TrueColor visual).
 void MakeArgbTrail();
-// At a press: whether this stroke draws on the ARGB overlay (a compositor runs and it exists).
-bool BeginArgbTrail();
+// At a press at root (x, y): whether this stroke draws on the ARGB overlay (a compositor runs and
+// the overlay exists). Its trail starts at the press.
+bool BeginArgbTrail(int x, int y);
 // A motion at root (x, y) during a stroke begun with BeginArgbTrail: maps the overlay at the
-// first one and draws the segment from the previous motion. False when the stroke does not use it.
+// first one and draws the segment from the previous position. False when the stroke does not use it.
 bool ArgbTrailMotion(int x, int y);
 // After the stroke: the overlay is unmapped, so nothing of the trail stays on screen.
 void EndArgbTrail();
