@@ -72,6 +72,12 @@ void InstallMainWindowControl(Window window) {
 
 int QuorvatPaused() { return pausedButton != 0; }
 
+int ChangeDrawButton(int button) {
+    if (!pausedButton) return MoveDrawButton(button);
+    if (button >= Button1 && button <= Button5) pausedButton = button;
+    return pausedButton;
+}
+
 void QuorvatControlMessage(void *obj, XEvent *event) {
     const XClientMessageEvent &m = event->xclient;
     if (controlAtom == None || m.message_type != controlAtom || m.format != 32) return WMClientMessage(obj, event);

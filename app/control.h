@@ -15,3 +15,6 @@ void InstallMainWindowControl(Window window);
 void QuorvatControlMessage(void *obj, XEvent *event);
 // 1 while paused.
 int QuorvatPaused();
+// The preferences' draw-button hook: moves the grab at once, or while paused only changes the
+// button that resume takes. Returns the button the program holds (or will hold at resume).
+int ChangeDrawButton(int button);

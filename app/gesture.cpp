@@ -284,9 +284,13 @@ QuorvatDraw *MakeQuorvatDraw() {
 //              (lock bits that the grab covers aside)
 //   idle       press sent by a client                 replay                                  idle
 //   idle       press while editingPlugin is 1         replay                                  idle
+//   idle       press on our own window, draw button   replay, so our menus get the real press idle
+//              not the right one
 //   idle       press                                  look up the target, store point 0       capturing
-//   capturing  first motion                           find the class's plugin, map the small  capturing
-//                                                     overlay with the motion at (mid, mid)
+//   capturing  first motion                           find the class's plugin (switching the  capturing
+//                                                     main window unless over our own), map
+//                                                     the small overlay with the motion at
+//                                                     (mid, mid)
 //   capturing  motion                                 store the point, grow the small overlay capturing
 //                                                     or go full screen at the edge band, draw
 //   capturing  release, moved less than sensitivity   synthetic press and release to the      idle

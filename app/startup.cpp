@@ -133,7 +133,7 @@ void QuorvatMain(int argc, char **argv) {
     CreateActionEditor(argc, argv);
     CreateUserOptions(argc, argv);
     UpdateUserOptions(user);
-    DrawButtonChangeHook = MoveDrawButton;
+    DrawButtonChangeHook = ChangeDrawButton;
 
     XMapWindow(dpy, app->window);
     UpdateQuorvatApp(app, defaultPluginClassname, nullptr);

@@ -23,6 +23,7 @@
 #include "support/test_plugins.h"
 #include "support/wm.h"
 #include "support/xserver.h"
+#include "tools/tool_run.h"
 
 namespace {
 
@@ -137,6 +138,17 @@ TEST_F(DrawButtonE2E, AButtonHeldByAnotherClientIsRefusedWithAMessageAndTheOldOn
     DrawStroke(d, 700, 450, 10, 10, 20, Button3);
     EXPECT_TRUE(WaitFor([&] { return FileExists(dir.Sub("desktop")); })) << "the right button still draws";
     XCloseDisplay(other);
+}
+
+TEST_F(DrawButtonE2E, ANewButtonChosenWhilePausedIsTheOneTakenAtResume) {
+    StartQuorvat();
+    ASSERT_EQ(RunTool({"pause", "-d", TestDisplayName()}).status, 0);
+    ASSERT_TRUE(WaitFor([&] { return !DrawButtonGrabbed(d, 3); }));
+    ChooseDrawButton(1);
+    EXPECT_FALSE(WaitFor([&] { return DrawButtonGrabbed(d, 2); }, 300)) << "paused, no button is grabbed";
+    ASSERT_EQ(RunTool({"resume", "-d", TestDisplayName()}).status, 0);
+    EXPECT_TRUE(q.WaitForDrawButtonGrab(2)) << "resume takes the new button";
+    EXPECT_FALSE(DrawButtonGrabbed(d, 3));
 }
 
 // The main window names its plugin, so its picture tells which plugin is current.
