@@ -1,6 +1,7 @@
 // Command-line parsing, the usage text and the choice of the installation directory.
 #include "app/cmdline.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -50,4 +51,13 @@ std::string ResolveQuorvatPath(const char *path_option, const char *env_value) {
         }
     }
     return path;
+}
+
+int WarnIfNotInstallationDirectory(const std::string &dir) {
+    for (const char *sub : {"symbols", "plugins", "options"}) {
+        struct stat st;
+        if (stat((dir + "/" + sub).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return 0;
+    }
+    fprintf(stderr, "quorvat: %s is not an installation directory (it has no symbols, plugins or options)\n", dir.c_str());
+    return 1;
 }

@@ -18,3 +18,6 @@ constexpr const char *defaultQuorvatPath = ".";
 // The installation directory: -p over $QUORVAT over ".", and "." becomes the absolute working
 // directory (it stays "." when that cannot be read). An empty -p or $QUORVAT counts as absent.
 std::string ResolveQuorvatPath(const char *path_option, const char *env_value);
+// Prints one line on standard error when `dir` holds none of symbols/, plugins/ and options/
+// (a mistyped -p starts an empty Quorvat otherwise silently); returns 1 then, else 0.
+int WarnIfNotInstallationDirectory(const std::string &dir);

@@ -91,6 +91,7 @@ void QuorvatMain(int argc, char **argv) {
     if (!ParseCommandLine(argc, argv, &cl)) usage();
     OpenQuorvatDisplay(cl.display);
     QuorvatPath = ResolveQuorvatPath(cl.path, getenv("QUORVAT"));
+    WarnIfNotInstallationDirectory(QuorvatPath);
     TakeDefaultScreen();
 
     for (const XChar *sub : {symbolDirectory, pluginDirectory, optionDirectory})
