@@ -85,6 +85,7 @@ std::vector<std::string> CommandWords(const std::string &cmdline, const std::str
 }
 
 pid_t StartChild(const std::vector<std::string> &words, const char *failmsg) {
+    if (words.empty()) return 0;  // an empty command line (no sound player, say) starts nothing
     std::vector<char *> argv;
     for (const std::string &w : words) argv.push_back(const_cast<char *>(w.c_str()));
     argv.push_back(nullptr);
