@@ -2,6 +2,8 @@
 // quorvat-session from there with a fresh HOME against the private server. The first run copies
 // the template and writes an options file with this machine's commands and the desktop flags, and
 // Quorvat holds the grab; a second run reuses the directory as the user left it.
+// With QUORVAT_TEST_DEB naming a package built by scripts/package, the same checks run on that
+// package unpacked with dpkg -x into a temporary root instead.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -89,21 +91,25 @@ QuorvatUserOptions OptionsOf(const std::string &installation) {
 class InstallE2E : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        prefix = MakeTemp("prefix");
+        root = prefix = MakeTemp("prefix");
         SpawnOptions o;
         o.argv = {QUORVAT_CMAKE, "--install", QUORVAT_BUILD_DIR, "--prefix", prefix};
+        if (const char *deb = getenv("QUORVAT_TEST_DEB")) {
+            o.argv = {"dpkg", "-x", deb, root};
+            prefix = root + "/usr";
+        }
         o.stdout_path = testsupport::OutputDir() + "/install.out";
         pid_t pid = Spawn(o);
         int status = -1;
         installed = pid > 0 && WaitChild(pid, 60000, &status) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
-    static void TearDownTestSuite() { RemoveAll(prefix); }
+    static void TearDownTestSuite() { RemoveAll(root); }
     void SetUp() override {
         ASSERT_TRUE(installed);
         d = OpenTestDisplay();
     }
     void TearDown() override { XCloseDisplay(d); }
-    static inline std::string prefix;
+    static inline std::string root, prefix;
     static inline bool installed = false;
     Display *d = nullptr;
 };
