@@ -85,7 +85,6 @@ std::vector<std::string> CommandWords(const std::string &cmdline, const std::str
 }
 
 pid_t StartChild(const std::vector<std::string> &words, const char *failmsg) {
-    if (words.empty()) return 0;  // an empty command line (no sound player, say) starts nothing
     std::vector<char *> argv;
     for (const std::string &w : words) argv.push_back(const_cast<char *>(w.c_str()));
     argv.push_back(nullptr);
@@ -109,7 +108,10 @@ int PlaySoundFile(const XChar *name) {
     std::string file = name ? name : "";
     // A name that begins with "-" would reach the player as an option, not as a file.
     if (!file.empty() && file[0] == '-') file = "./" + file;
-    return StartChild(CommandWords(FieldText(user->sndcmd), file), "Error in Sound Command");
+    std::vector<std::string> words = CommandWords(FieldText(user->sndcmd), file);
+    // An empty sound command means that this machine has no player: sounds stay silent.
+    if (words.empty()) return 0;
+    return StartChild(words, "Error in Sound Command");
 }
 
 int LaunchBrowserURL(const XChar *cmdurl) {
