@@ -21,6 +21,7 @@
 #include "runtime/base_winobj.h"
 #include "store/plugin_file.h"
 #include "ui/main/main_window.h"
+#include "ui/symbol/record.h"
 
 namespace {
 
@@ -185,6 +186,7 @@ QuorvatAction *MatchStroke(QuorvatPlugin *pin, const GestureTrack *t, const Gest
 void FinishStroke(QuorvatDraw *d, const GestureTrack *t, const GestureTarget *g, QuorvatPluginList *node,
                   const XButtonEvent *release) {
     if (!release) return;
+    if (t->drawmoved >= user->sensitivity && RecordStroke(t->npts, t->xbuf, t->ybuf)) return;
     if (t->drawmoved < user->sensitivity) {
         if (XTestDeliveryOn()) XTestClickThroughGrab(g->rootx, g->rooty);
         else if (g->mwin) SendClick(g);

@@ -10,6 +10,7 @@
 #include "ui/main/menubar.h"
 #include "ui/main/workflows.h"
 #include "ui/prefs/user_options.h"
+#include "ui/symbol/record.h"
 #include "ui/symbol/symbol_display.h"
 #include "ui/symbol/symbol_editor.h"
 #include "widgets/dialog.h"
@@ -76,7 +77,7 @@ TEST_F(MenuBar, FiveMenusWithTheirItemsInOrder) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> want = {
         {"Plug-In", {"New", "Edit", "Delete", "Download", "Upload", "Exit"}},
         {"Action", {"New", "Edit", "Delete", "Export"}},
-        {"Symbol", {"New", "Edit", "Delete"}},
+        {"Symbol", {"New", "Edit", "Delete", "Record"}},
         {"Options", {"Preferences"}},
         {"Help", {"Index", "About"}},
     };
@@ -94,6 +95,13 @@ TEST_F(MenuBar, FiveMenusWithTheirItemsInOrder) {
     }
     EXPECT_GT(InkIn(b->window, b->itemx[Help], 2, b->itemwidth[Help], b->height - 4, kBlack).count, 0)
         << "the last title is drawn inside the bar";
+}
+
+TEST_F(MenuBar, RecordWaitsForTheNextStroke) {
+    ASSERT_EQ(SymbolRecordingPending(), 0);
+    Choose(Symbol, 3);
+    EXPECT_EQ(SymbolRecordingPending(), 1);
+    EXPECT_FALSE(Viewable(sed->window)) << "the editor opens with the stroke, not before";
 }
 
 TEST_F(MenuBar, AboutShowsTheAboutDialogAtThePointer) {

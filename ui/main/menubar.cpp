@@ -12,6 +12,7 @@
 #include "ui/main/main_window.h"
 #include "ui/main/workflows.h"
 #include "ui/prefs/user_options.h"
+#include "ui/symbol/record.h"
 #include "ui/symbol/symbol_editor.h"
 #include "widgets/dialog.h"
 #include "widgets/menu.h"
@@ -32,6 +33,7 @@ const XChar *labelPreferences = "Preferences";
 const XChar *labelIndex = "Index";
 const XChar *labelAbout = "About";
 const XChar *labelExitQuorvat = "Exit Quorvat";
+const XChar *labelRecord = "Record";
 const XChar *const ConfirmExitMsg[] = {"Really Exit Quorvat? ", nullptr};
 
 namespace {
@@ -66,7 +68,12 @@ const MenuColumn kMenuBar[kMenus] = {
       {&labelDelete, popDeleteAction},
       {&labelExport, popExportAction},
       {nullptr, nullptr}}},
-    {&labelSymbol, {{&labelNew, mbSymbolNew}, {&labelEdit, mbSymbolEdit}, {&labelDelete, mbSymbolDelete}, {nullptr, nullptr}}},
+    {&labelSymbol,
+     {{&labelNew, mbSymbolNew},
+      {&labelEdit, mbSymbolEdit},
+      {&labelDelete, mbSymbolDelete},
+      {&labelRecord, mbSymbolRecord},
+      {nullptr, nullptr}}},
     {&labelOptions, {{&labelPreferences, mbPrefDraw}, {nullptr, nullptr}}},
     {&labelHelp, {{&labelIndex, mbHelpIndex}, {&labelAbout, mbHelpAbout}, {nullptr, nullptr}}},
 };
@@ -99,6 +106,8 @@ void ConfirmExitQuorvat(void *) { exit(0); }
 void mbSymbolNew(XMenu *, void *) {
     if (sed) SymInit(sed, nullptr);
 }
+
+void mbSymbolRecord(XMenu *, void *) { StartSymbolRecording(); }
 
 void mbHelpIndex(XMenu *, void *) { LaunchQuorvatFileURL(QuorvatHelpFile); }
 

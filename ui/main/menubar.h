@@ -13,7 +13,7 @@ struct XMenuBar;
 
 extern const XChar *labelPlugIn, *labelAction, *labelSymbol, *labelOptions, *labelHelp;
 extern const XChar *labelNew, *labelEdit, *labelDelete, *labelDownload, *labelUpload, *labelExit,
-    *labelExport, *labelPreferences, *labelIndex, *labelAbout, *labelExitQuorvat;
+    *labelExport, *labelPreferences, *labelIndex, *labelAbout, *labelExitQuorvat, *labelRecord;
 extern const XChar *const ConfirmExitMsg[];
 
 // The five pulldowns over `width` at (x, y) of parent, unmapped.
@@ -23,6 +23,8 @@ void mbPluginExit(XMenu *menu, void *arg);
 // The confirmation's Yes: ends the process with status 0; everything was written when it changed.
 void ConfirmExitQuorvat(void *dlog);
 void mbSymbolNew(XMenu *menu, void *arg);
+// "Record": the next stroke of the draw button becomes a new symbol's vector (ui/symbol/record.h).
+void mbSymbolRecord(XMenu *menu, void *arg);
 void mbHelpIndex(XMenu *menu, void *arg);
 void mbHelpAbout(XMenu *menu, void *arg);
 void mbPrefDraw(XMenu *menu, void *arg);

@@ -1,0 +1,13 @@
+// Record from the screen: after the Symbol menu's Record, the next stroke of the draw button,
+// anywhere, runs no action but becomes the vector of a new symbol in the editor's step 1.
+// Capture hands every stroke to RecordStroke first.
+#pragma once
+
+#include <cstdint>
+
+// The next stroke is recorded.
+void StartSymbolRecording();
+int SymbolRecordingPending();
+// When recording is pending: fits the stroke (root pixels) into the canvas, simplifies and snaps
+// it as a freehand drag is, opens the symbol editor on it and returns 1. Otherwise returns 0.
+int RecordStroke(int npts, const int16_t *xs, const int16_t *ys);
