@@ -24,7 +24,7 @@ const ToolCommand kCommands[] = {
     {"resume", ToolResume, "resume [-d DISPLAY]         take the draw button again"},
     {"quit", ToolQuit, "quit [-d DISPLAY]           end Quorvat as Exit does"},
     {"autostart", ToolAutostart, "autostart on|off            start Quorvat with the desktop session"},
-    {"recognise", ToolRecognise, "recognise ...               match strokes against symbols"},
+    {"recognise", ToolRecognise, "recognise -p DIR [-t TOLERANCE] [-c CLASS]  the action each stroke on standard input runs"},
 };
 
 void PrintHelp(FILE *to) {
