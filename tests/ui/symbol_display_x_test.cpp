@@ -157,8 +157,9 @@ const PressRow kPressRows[] = {
     {1,    1,  true,  1,       1},
     {3,    1,  false, 3,       2},  // two symbols quickly: the second is chosen
     {-1,   1,  true,  3,       2},  // right of the scrollbar: ignored
-    {-2,   1,  true,  3,       2},  // the margins before the grid: ignored
-    {-3,   1,  true,  3,       2},
+    {-2,   1,  true,  0,       2},  // the margin left of the grid belongs to the first column
+    {-3,   1,  true,  -1,      2},  // and the one above it to the first row: cell 0 again
+    {3,    1,  true,  3,       2},
 };
 
 TEST_F(SymbolDisplayTest, PressesSelectAndDoubleClicksChoose) {

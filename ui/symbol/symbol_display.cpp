@@ -147,8 +147,8 @@ void SymbolDisplayButtonPress(void *obj, XEvent *event) {
     XButtonEvent *e = &event->xbutton;
     bool dbl = uint32_t(e->time) - uint32_t(SymLastClick) < kDoubleClickMs;
     SymLastClick = int32_t(uint32_t(e->time));
-    // The margin before the grid is no cell, though the division below rounds it into the first.
-    if (e->button != Button1 || e->x < kMargin || e->y < kMargin) return;
+    // Division rounds toward zero, so the margin left of and above the grid is the first cell's.
+    if (e->button != Button1) return;
     int k = (e->x - kMargin) / kCellWidth, r = (e->y - kMargin) / CellHeight(d);
     if (k >= d->ncols || k < 0 || r < 0 || r >= d->nrows) return;
     int i = r * d->ncols + k;
