@@ -86,6 +86,15 @@ void WMClientMessage(void *, XEvent *event) {
         XUnmapWindow(m.display, m.window);
 }
 
+void SetFixedSizeHints(Window window, int width, int height) {
+    XSizeHints *size = XAllocSizeHints();
+    size->flags = PMinSize | PMaxSize;
+    size->min_width = size->max_width = width;
+    size->min_height = size->max_height = height;
+    XSetWMNormalHints(dpy, window, size);
+    XFree(size);
+}
+
 void SetTopLevelProperties(Window window, const char *title, const char *res_name, int argc, char **argv) {
     XClassHint hint;
     hint.res_name = const_cast<char *>(res_name);

@@ -38,6 +38,8 @@ void WMClientMessage(void *obj, XEvent *event);
 // and WM_DELETE_WINDOW among its protocols, so that the window manager's close reaches
 // WMClientMessage.
 void SetTopLevelProperties(Window window, const char *title, const char *res_name, int argc, char **argv);
+// Size hints that ask the window manager for exactly width by height: no resizing.
+void SetFixedSizeHints(Window window, int width, int height);
 long ButtonToMotionMask(int button);
 // Routes one event to its handler; an event type outside the core range is reported and dropped.
 // Pointer and key events on our own windows also leave where the pointer was (see below).

@@ -503,6 +503,14 @@ TEST_F(ActionEditorTest, TopLevelWindowNamesItselfAndAsksForTheCloseMessage) {
     ASSERT_EQ(n, 1);
     EXPECT_EQ(protocols[0], wm_delete);
     XFree(protocols);
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_TRUE(XGetWMNormalHints(dpy, act->window, &hints, &supplied));
+    EXPECT_EQ(hints.flags & (PMinSize | PMaxSize), PMinSize | PMaxSize) << "a fixed size";
+    EXPECT_EQ(hints.min_width, 560);
+    EXPECT_EQ(hints.max_width, 560);
+    EXPECT_EQ(hints.min_height, 454);
+    EXPECT_EQ(hints.max_height, 454);
     EXPECT_FALSE(Viewable(act->window)) << "hidden while no one edits";
 }
 

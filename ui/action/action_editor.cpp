@@ -138,6 +138,7 @@ ActionEditor *MakeActionEditor(int argc, char **argv) {
     a->height = kEditorHeight;
     a->window = MakeTopLevelWindow(a->width, a->height, ExposureMask);
     SetTopLevelProperties(a->window, "Quorvat: Action Editor", "ActionEditor", argc, argv);
+    SetFixedSizeHints(a->window, a->width, a->height);
     a->gc = MakeTextGC(a->window);
     a->logo = MakeLogo(a->window, 16, 16, a->width - 32, nullptr, labelActionEditor);
     a->wobj = AllocWindowObj(a->window, a);

@@ -90,12 +90,7 @@ void ClearVector(SymbolEditor *s) {
 
 void SetEditorProperties(Window w, int argc, char **argv) {
     SetTopLevelProperties(w, "Quorvat: Symbol Editor", "SymbolEditor", argc, argv);
-    XSizeHints *size = XAllocSizeHints();
-    size->flags = PMinSize | PMaxSize;
-    size->min_width = size->max_width = kEditorWidth;
-    size->min_height = size->max_height = kEditorHeight;
-    XSetWMNormalHints(dpy, w, size);
-    XFree(size);
+    SetFixedSizeHints(w, kEditorWidth, kEditorHeight);
 }
 
 // The sorted names of the library go to the name list; the list's previous array is dropped.
