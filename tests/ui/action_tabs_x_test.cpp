@@ -164,6 +164,21 @@ TEST_F(ActionEditorTest, SelectedCommandLoadsIntoItsTabAndATabClickDropsIt) {
     EXPECT_EQ(ListLines(), (std::vector<std::string>{"Text: file.txt", "Run: xclock"}));
 }
 
+// Every page's help lines stay inside the page: the frame's right edge is not drawn over.
+TEST_F(ActionEditorTest, HelpLinesStayInsideThePageFrame) {
+    OpenNew();
+    XTabBar *tb = act->tbar;
+    for (int k = 0; k < CmdLast; ++k) {
+        ClickTab(k);
+        Settle();
+        int over = 0;
+        for (int y = tb->itemheight + 4; y < tb->height - 40; ++y)
+            for (int x = tb->width - 6; x < tb->width; ++x)
+                over += PixelAt(dpy, tb->window, x, y) == 0x000000u;
+        EXPECT_EQ(over, 0) << tabcmdNames[k] << ": text reaches the frame";
+    }
+}
+
 TEST_F(ActionEditorTest, LookOfTheEditor) {
     OpenEdit(0);
     ClickListRow(1);

@@ -33,7 +33,7 @@ const XChar *const tabTextMsgs[] = {"Enter the text to insert or ",
                                     "that contains the text.", nullptr};
 const XChar *const tabSoundMsgs[] = {"Enter a sound file to play.", nullptr};
 const XChar *const tabRunMsgs[] = {"Enter the command to execute.", nullptr};
-const XChar *const tabWebsiteMsgs[] = {"Enter the web site, for example www.example.org,",
+const XChar *const tabWebsiteMsgs[] = {"Enter the web site, for example www.gnu.org,",
                                        "or any URL.  Check Quorvat Forum for",
                                        "drawn-on application-specific forum.", nullptr};
 
