@@ -62,7 +62,7 @@ XDialog *NewDialog(const XChar *title, const XChar *const *msgs, int wd, int ht)
     a.background_pixel = lgrey.pixel;
     a.override_redirect = True;
     a.save_under = True;
-    a.event_mask = ExposureMask | ButtonReleaseMask;
+    a.event_mask = ExposureMask | ButtonReleaseMask | KeyPressMask | EnterWindowMask;
     dlog->window = XCreateWindow(dpy, root, 0, 0, unsigned(dlog->width), unsigned(dlog->height), 0,
                                  DefaultDepth(dpy, screen), InputOutput, CopyFromParent,
                                  CWBackPixel | CWOverrideRedirect | CWSaveUnder | CWEventMask, &a);
@@ -72,6 +72,9 @@ XDialog *NewDialog(const XChar *title, const XChar *const *msgs, int wd, int ht)
     dlog->wobj = AllocWindowObj(dlog->window, dlog);
     SetHandler(dlog->wobj, Expose, DrawDialog);
     SetHandler(dlog->wobj, ButtonRelease, DialogButtonUp);
+    SetHandler(dlog->wobj, KeyPress, DialogKeyPress);
+    SetHandler(dlog->wobj, EnterNotify, DialogEnter);
+    dlog->takefocus = 1;
     return dlog;
 }
 
@@ -110,6 +113,19 @@ static int ClampToScreen(int centre, int size, int screenSize) {
     if (v > screenSize - size) v = screenSize - size;
     return v;
 }
+
+namespace {
+
+// Another client's explicit focus stays with it: the dialog never takes the keyboard from an
+// application. With the focus nowhere, following the pointer, or in one of our windows it does.
+bool MayTakeFocus() {
+    Window f = None;
+    int revert;
+    XGetInputFocus(dpy, &f, &revert);
+    return f == None || f == PointerRoot || HasWindowObj(f) != nullptr;
+}
+
+}  // namespace
 
 void PopUpDialog(XDialog *dlog, const XChar *title, int px, int py) {
     FieldCopy(dlog->title, title);
@@ -173,13 +189,41 @@ void DrawDialog(void *obj, XEvent *) {
 // A release over the dialog's own area ends any pointer grab the program still holds.
 void DialogButtonUp(void *, XEvent *) { XUngrabPointer(dpy, CurrentTime); }
 
+// Like a text field, a dialog takes the keyboard when the pointer comes into it, which it does
+// as the dialog opens at the pointer.
+void DialogEnter(void *obj, XEvent *event) {
+    XDialog *dlog = static_cast<XDialog *>(obj);
+    if (event->xcrossing.detail == NotifyInferior || !dlog->takefocus || !MayTakeFocus()) return;
+    // Shown and hidden again before this event was read: the focus cannot go to it now.
+    XWindowAttributes wa;
+    if (!XGetWindowAttributes(dpy, dlog->window, &wa) || wa.map_state != IsViewable) return;
+    XSetInputFocus(dpy, dlog->focus ? dlog->focus : dlog->window, RevertToPointerRoot, CurrentTime);
+}
+
+void DialogKeyPress(void *obj, XEvent *event) {
+    XDialog *dlog = static_cast<XDialog *>(obj);
+    if (IsEscapeKey(event) && dlog->no && dlog->no->action) dlog->no->action(dlog->no->arg);
+}
+
 void EditNameOK(void *dlog) { editnameSaveHook(dlog); }
 
+namespace {
+
+void EditNameReturn(TextEditor *txt) { EditNameOK(txt->owner); }
+void EditNameEscape(TextEditor *txt) { DialogNo(txt->owner); }
+
+}  // namespace
+
+// Return in the field is OK and Escape is Cancel; the field takes the keyboard on showing.
 XDialog *MakeEditNameDialog() {
     XDialog *dlog = MakeDialogLabeled("Plugin Update", EditPluginNameMsg, EditNameOK, 300, 50,
                                       labelOK, labelCancel);
     TextEditor *txt = MakeTextEditor(dlog->window, 50, LogoHeight() + txtCharht + 24, 200, 24);
+    txt->owner = dlog;
+    txt->complete = EditNameReturn;
+    txt->cancel = EditNameEscape;
     XMapWindow(dpy, txt->window);
     dlog->child = txt;
+    dlog->focus = txt->window;
     return dlog;
 }

@@ -25,6 +25,10 @@ struct XDialog {
     XButton *no;               // closes the dialog
     void *arg;                 // the caller's subject of the current question
     void *child;               // the caller's embedded widget
+    // Keyboard: on showing, `focus` (None: the dialog itself) takes the keyboard, so Escape
+    // reaches the dialog, unless takefocus is 0 or another client holds the focus.
+    Window focus;
+    int takefocus;
 };
 
 extern XDialog *about, *confirm, *editname, *symselect;
@@ -51,6 +55,9 @@ void DialogNo(void *dlog);
 void ResizeDialog(XDialog *dlog, int width, int height);
 void DrawDialog(void *dlog, XEvent *event);
 void DialogButtonUp(void *dlog, XEvent *event);
+// Escape answers No (Cancel, or OK of a message dialog).
+void DialogKeyPress(void *dlog, XEvent *event);
+void DialogEnter(void *dlog, XEvent *event);
 
 // The OK action of editname calls this hook, so the plugin workflows can install
 // SaveNewPluginName after start-up has made the dialog. Until then OK only closes it.

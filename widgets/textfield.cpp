@@ -77,6 +77,11 @@ int ApplyByte(TextEditor *txt, signed char b) {
 
 void txtNoComplete(TextEditor *) {}
 
+bool IsEscapeKey(XEvent *event) {
+    if (event->type != KeyPress) return false;
+    return XLookupKeysym(&event->xkey, 0) == XK_Escape;
+}
+
 TextEditor *MakeTextEditor(Window parent, int x, int y, int width, int height) {
     TextEditor *txt = new TextEditor{};
     XSetWindowAttributes a;
@@ -90,6 +95,7 @@ TextEditor *MakeTextEditor(Window parent, int x, int y, int width, int height) {
     XDefineCursor(dpy, txt->window, txtCursor);
     txt->width = width;
     txt->complete = txtNoComplete;
+    txt->cancel = txtNoComplete;
     txt->wobj = AllocWindowObj(txt->window, txt);
     SetHandler(txt->wobj, Expose, DrawTextEditor);
     SetHandler(txt->wobj, EnterNotify, TextEditorEnter);
@@ -143,6 +149,7 @@ void TextEditorLeave(void *obj, XEvent *) {
 //   BackSpace      | remove the character before the cursor, if any
 //   Clear          | empty the text
 //   Return, End    | complete(txt)
+//   Escape         | cancel(txt), no repaint
 //   Left / Right   | cursor one place left / right, within the text
 //   Delete         | remove the character at the cursor, if any
 //   other, no byte | nothing, no repaint (modifiers, function keys)
@@ -165,6 +172,9 @@ int TextEditorApplyKey(TextEditor *txt, KeySym sym, const char *bytes, int nbyte
         txt->buffer[txt->len] = 0;
         txt->complete(txt);
         return 1;
+    case XK_Escape:
+        txt->cancel(txt);
+        return 0;
     case XK_Left: if (txt->index > 0) txt->index--; return 1;
     case XK_Right: if (txt->index < txt->len) txt->index++; return 1;
     case XK_Delete: if (txt->index < txt->len) RemoveAt(txt, txt->index); return 1;

@@ -28,15 +28,18 @@ struct TextEditor {
     int32_t keystate;  // the last key stroke recorded by the hot-key handler
     int32_t keycode;
     TextCompleteFn complete;
+    TextCompleteFn cancel;  // called for Escape; txtNoComplete by default
 };
 
 TextEditor *MakeTextEditor(Window parent, int x, int y, int width, int height);
 void TextEditorInit(TextEditor *txt, const XChar *name);
 void TextEditorUpdate(TextEditor *txt, const XChar *name);
 void txtNoComplete(TextEditor *txt);
+// Whether a key event is the Escape key, which closes our dialogs and windows as Cancel.
+bool IsEscapeKey(XEvent *event);
 
 // Applies one key to the text; returns 1 when the text part must be repainted. Calls complete
-// for Return and End. The key handler below is this plus XLookupString and the repaint.
+// for Return and End, cancel for Escape. The key handler below is this plus XLookupString and the repaint.
 int TextEditorApplyKey(TextEditor *txt, KeySym sym, const char *bytes, int nbytes);
 // Repaints the text and a solid cursor, as after an edit.
 void TextEditorRepaintText(TextEditor *txt);

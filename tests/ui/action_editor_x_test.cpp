@@ -283,6 +283,27 @@ TEST_F(ActionEditorTest, WindowManagerCloseActsAsCancel) {
     EXPECT_STREQ(pin->actions[0]->sym.name, "alpha");
 }
 
+// Escape is Cancel in the name field and on the page's text field (not on the HotKey page,
+// where it is a stroke to record).
+TEST_F(ActionEditorTest, EscapeIsCancelButRecordedOnTheHotKeyPage) {
+    OpenNew();
+    FocusField(Tabs()->ed);
+    ASSERT_TRUE(TypeKeysym(XK_Escape));
+    ASSERT_TRUE(PumpUntil([] { return Tabs()->ed->keycode != 0; }));
+    EXPECT_EQ(unsigned(Tabs()->ed->keycode), XKeysymToKeycode(dpy, XK_Escape));
+    EXPECT_TRUE(Viewable(act->window));
+    ClickTab(CmdRun);
+    FocusField(Tabs()->ed);
+    ASSERT_TRUE(TypeKeysym(XK_Escape));
+    EXPECT_TRUE(PumpUntil([] { return !Viewable(act->window); }));
+    EXPECT_EQ(editingPlugin, 0);
+    OpenEdit(0);
+    FocusField(act->txt);
+    ASSERT_TRUE(TypeKeysym(XK_Escape));
+    EXPECT_TRUE(PumpUntil([] { return !Viewable(act->window); }));
+    EXPECT_EQ(pin->nactions, 2);
+}
+
 TEST_F(ActionEditorTest, EditKeepsTypesWithoutATabAndFieldsThePageDoesNotShow) {
     QuorvatCmd *foreign = NewCmd(9, "future");
     foreign->flag = 3;

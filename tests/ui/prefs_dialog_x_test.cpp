@@ -295,6 +295,22 @@ TEST_F(PrefsDialogTest, AFailedWriteIsReportedAndTheValuesStayInEffect) {
     EXPECT_EQ(I32At(ReadFile(OptionsPath()), 17), 30);
 }
 
+// Escape is Cancel, typed in a field or with the focus on the dialog itself.
+TEST_F(PrefsDialogTest, EscapeIsCancel) {
+    for (bool inField : {true, false}) {
+        Open();
+        TypeInto(opt->txt, "55");
+        if (!inField) {
+            XSetInputFocus(dpy, opt->window, RevertToPointerRoot, CurrentTime);
+            SettleWidgets();
+        }
+        TypeKeysym(XK_Escape);
+        EXPECT_TRUE(PumpUntil([] { return !Viewable(opt->window); })) << (inField ? "field" : "window");
+        EXPECT_EQ(user->sensitivity, 4);
+        EXPECT_NE(access(OptionsPath().c_str(), F_OK), 0);
+    }
+}
+
 TEST_F(PrefsDialogTest, HelpOpensItsPageAndTheWindowManagersCloseHidesTheDialog) {
     Recorder rec;
     std::string cmd = rec.Command("%s");

@@ -423,6 +423,24 @@ TEST_F(SymbolEditorTest, EditWithNothingSelectedOpensABlankSymbol) {
     EXPECT_EQ(sed->sym.name[0], '\0');
 }
 
+// Escape is Cancel: in the name field, and anywhere else in the editor.
+TEST_F(SymbolEditorTest, EscapeIsCancel) {
+    std::vector<std::string> files = SymbolFiles();
+    Open(nullptr);
+    ClickCanvas({{64, 64}, {64, 65}});
+    ClickButton(sed->bnext);
+    ClickButton(sed->bfinish);
+    TypeName("esc");
+    TypeKeysym(XK_Escape);
+    ExpectHidden();
+    Open(nullptr);
+    XSetInputFocus(dpy, sed->window, RevertToPointerRoot, CurrentTime);
+    PumpWidgets();
+    TypeKeysym(XK_Escape);
+    ExpectHidden();
+    EXPECT_EQ(SymbolFiles(), files);
+}
+
 TEST_F(SymbolEditorTest, HelpOpensTheEditorsPageInTheBrowser) {
     Recorder rec;
     QuorvatUserOptions options{};

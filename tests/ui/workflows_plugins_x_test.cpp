@@ -60,9 +60,11 @@ LabelSeen FindLabel(Display *d) {
 }
 
 // Runs the Yes of the new-plugin dialog while another thread moves the pointer through `path`
-// and clicks at its last point: the pick reads the pointer in a loop of its own, so the input
-// has to come from outside it. `labels` receives where the class label was after each move.
-void PickThrough(const std::vector<InputPoint> &path, std::vector<LabelSeen> *labels) {
+// and clicks at its last point (or types Escape there): the pick reads the pointer in a loop of
+// its own, so the input has to come from outside it. `labels` receives where the class label
+// was after each move.
+void PickThrough(const std::vector<InputPoint> &path, std::vector<LabelSeen> *labels,
+                 bool escape = false) {
     mbPluginNew(nullptr, app);
     ASSERT_TRUE(PumpUntil([] { return Viewable(app->newdlog->window); }));
     XButton *yes = app->newdlog->yes;
@@ -72,7 +74,7 @@ void PickThrough(const std::vector<InputPoint> &path, std::vector<LabelSeen> *la
     PressButton(1);
     SettleWidgets();
     ReleaseButton(1);
-    std::thread input([&path, labels] {
+    std::thread input([&path, labels, escape] {
         Display *d = OpenTestDisplay();
         WaitFor([d] { return FindLabel(d).window != None; });
         LabelSeen prev = FindLabel(d);
@@ -87,8 +89,18 @@ void PickThrough(const std::vector<InputPoint> &path, std::vector<LabelSeen> *la
             prev = FindLabel(d);
             if (labels) labels->push_back(prev);
         }
-        PressButton(1);
-        ReleaseButton(1);
+        if (escape) {
+            TypeKeysym(XK_Escape);
+            // A pick that ignores Escape ends with a click instead, and the test fails on its
+            // plugin rather than hanging.
+            if (!WaitFor([d] { return FindLabel(d).window == None; }, 1000)) {
+                PressButton(1);
+                ReleaseButton(1);
+            }
+        } else {
+            PressButton(1);
+            ReleaseButton(1);
+        }
         XCloseDisplay(d);
     });
     SettleWidgets();  // the Yes button's action runs the pick until the release
@@ -163,6 +175,64 @@ TEST_F(WorkflowsTest, ClickingAnApplicationCreatesItsPluginFirstAndShowsIt) {
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->items[0]->arg, allPlugins->plugin) << "the plugins menu was rebuilt";
     EXPECT_EQ(RegistryCount("ProbeApp.probeapp"), 0) << "only the release decides";
+}
+
+// Escape during the pick cancels it: no plugin, no label, and the pointer and keyboard are free.
+TEST_F(WorkflowsTest, EscapeCancelsThePick) {
+    Probe a("cancelled", "CancelledApp", "probe", 600, 300, 200, 150);
+    ASSERT_TRUE(a.Map());
+    QuorvatPlugin *before = app->plugin;
+    PickThrough({{620, 320}, {640, 330}}, nullptr, true);
+    EXPECT_EQ(RegistryCount("CancelledApp.cancelled"), 0);
+    EXPECT_FALSE(FileExists(PluginPath("CancelledApp.cancelled")));
+    EXPECT_EQ(FindLabel(dpy).window, None);
+    EXPECT_EQ(app->plugin, before);
+    Display *d = OpenTestDisplay();
+    EXPECT_EQ(XGrabPointer(d, DefaultRootWindow(d), False, 0, GrabModeAsync, GrabModeAsync, None,
+                           None, CurrentTime), GrabSuccess);
+    EXPECT_EQ(XGrabKeyboard(d, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync, CurrentTime),
+              GrabSuccess);
+    XCloseDisplay(d);
+}
+
+// The keyboard in the dialogs: the name field has the focus as the dialog opens, Return is OK,
+// Escape is Cancel; Escape answers No to a confirmation.
+TEST_F(WorkflowsTest, ReturnAndEscapeInTheDialogs) {
+    QuorvatPlugin *pin = CreatePlugin("Keys.app", "Keys.app");
+    InstallPluginsMenu(app);
+    UpdateQuorvatApp(app, "Keys.app", nullptr);
+    TextEditor *txt = static_cast<TextEditor *>(editname->child);
+    auto focused = [](Window w) {
+        Window f;
+        int revert;
+        XGetInputFocus(dpy, &f, &revert);
+        return f == w;
+    };
+    MovePointer(500, 400);
+    SettleWidgets();
+    mbPluginEdit(nullptr, app);
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(editname->window) && focused(txt->window); }))
+        << "the name field takes the keyboard as the dialog opens";
+    TypeKeysym(XK_a, {XK_Control_L});
+    TypeKeysym(XK_k, {XK_Control_L});
+    for (char c : std::string("typed")) TypeKeysym(KeySym(c));
+    TypeKeysym(XK_Return);
+    EXPECT_TRUE(PumpUntil([] { return !Viewable(editname->window); })) << "Return is OK";
+    EXPECT_STREQ(pin->appname, "typed");
+
+    mbPluginEdit(nullptr, app);
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(editname->window) && focused(txt->window); }));
+    TypeKeysym(XK_x);
+    TypeKeysym(XK_Escape);
+    EXPECT_TRUE(PumpUntil([] { return !Viewable(editname->window); })) << "Escape is Cancel";
+    EXPECT_STREQ(pin->appname, "typed");
+
+    mbPluginDelete(nullptr, app);
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(confirm->window) && focused(confirm->window); }));
+    TypeKeysym(XK_Escape);
+    EXPECT_TRUE(PumpUntil([] { return !Viewable(confirm->window); })) << "Escape is No";
+    EXPECT_TRUE(FileExists(PluginPath("Keys.app")));
+    EXPECT_EQ(RegistryCount("Keys.app"), 1);
 }
 
 TEST_F(WorkflowsTest, AClassThatHasAPluginIsReusedAndNothingIsWritten) {

@@ -136,7 +136,7 @@ ActionEditor *MakeActionEditor(int argc, char **argv) {
     ActionEditor *a = new ActionEditor{};
     a->width = kEditorWidth;
     a->height = kEditorHeight;
-    a->window = MakeTopLevelWindow(a->width, a->height, ExposureMask);
+    a->window = MakeTopLevelWindow(a->width, a->height, ExposureMask | KeyPressMask);
     SetTopLevelProperties(a->window, "Quorvat: Action Editor", "ActionEditor", argc, argv);
     SetFixedSizeHints(a->window, a->width, a->height);
     a->gc = MakeTextGC(a->window);
@@ -144,6 +144,7 @@ ActionEditor *MakeActionEditor(int argc, char **argv) {
     a->wobj = AllocWindowObj(a->window, a);
     SetHandler(a->wobj, Expose, DrawActionEditor);
     SetHandler(a->wobj, ClientMessage, ActionEditorClientMessage);
+    SetHandler(a->wobj, KeyPress, ActionEditorKeyPress);
     return a;
 }
 
@@ -162,10 +163,13 @@ void CreateActionEditor(int argc, char **argv) {
     act = MakeActionEditor(argc, argv);
     act->tbar = MakeActionTabBar(act->window, 16, 100, 0, 180);
     XMapWindow(dpy, act->tbar->window);
+    SetHandler(act->tbar->wobj, KeyPress, ActionEditorKeyPress);  // the page takes keys too
     int W = act->tbar->width;
     MakeActionEditorButtons(act);
     act->txt = MakeTextEditor(act->window, W + 28, 100, kNameFieldWidth, 24);
     act->txt->owner = act;
+    act->txt->cancel = [](TextEditor *) { actClickCancel(nullptr); };
+    Tab(act)->ed->cancel = act->txt->cancel;  // the HotKey page records Escape as a stroke
     XMapWindow(dpy, act->txt->window);
     // The icon stands under its label "Symbol: ".
     act->icon = MakeIconWindow(act->window, W + kNameFieldWidth + 48, 100, &act->action.sym, act);
@@ -336,6 +340,10 @@ void actClickSave(void *) {
 }
 
 void actClickCancel(void *) { CloseActionEditor(act); }
+
+void ActionEditorKeyPress(void *, XEvent *event) {
+    if (IsEscapeKey(event)) actClickCancel(nullptr);
+}
 
 int actSelectSymbol(void *) {
     if (!symselect || !symselect->yes) return 0;

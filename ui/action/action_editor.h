@@ -70,6 +70,8 @@ void actClickMoveUp(void *button);
 void actClickMoveDown(void *button);
 void actClickSave(void *button);
 void actClickCancel(void *button);
+// Escape anywhere in the editor is Cancel, but in the HotKey field, where it is a key stroke.
+void ActionEditorKeyPress(void *act, XEvent *event);
 int actSelectSymbol(void *act);
 void YesActSelectSymbol(void *dlog);
 

@@ -77,7 +77,13 @@ bool Unreserved(unsigned char c) {
 
 }  // namespace
 
-XDialog *MakeNoPluginDialog() { return MakeDialog("Plugin Update", NoPluginMsg, YesDownloadPlugin, 0, 0); }
+// The offer comes up over the application the user was drawing on: it leaves that application
+// the keyboard (Escape still reaches it while the pointer is over it and the focus follows).
+XDialog *MakeNoPluginDialog() {
+    XDialog *dlog = MakeDialog("Plugin Update", NoPluginMsg, YesDownloadPlugin, 0, 0);
+    dlog->takefocus = 0;
+    return dlog;
+}
 
 XDialog *MakeNewPluginDialog() { return MakeDialog("New Plugin", NewPluginMsg, YesNewPlugin, 0, 0); }
 
@@ -132,35 +138,47 @@ void ClassAtRootPosition(int x, int y, ClassText &cname) {
 // | motion         | look up the application under the pointer; when it differs from    |
 // |                | the last one found, move and redraw the label with its class text   |
 // | button release | ends the loop; the window under the pointer at the release decides  |
+// | Escape         | ends the loop with no class: the pick is cancelled                   |
 // | button press   | ignored                                                              |
 std::string PickApplicationClass(int rootx, int rooty) {
     ClassLabel label = MakeClassLabel(rootx, rooty);
     int grabbed = XGrabPointer(dpy, root, False, ButtonReleaseMask | PointerMotionMask,
                                GrabModeSync, GrabModeAsync, None, targetCursor, CurrentTime);
+    // The keyboard too, so that Escape reaches the pick wherever the focus is; without it the
+    // pick still ends with the release.
+    bool keys = grabbed == GrabSuccess &&
+                XGrabKeyboard(dpy, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
     ClassText cname = "";
     XEvent ev{};
+    bool cancelled = false;
     if (grabbed == GrabSuccess) {
         XMapRaised(dpy, label.window);
         Window last = None;
         for (;;) {
             XAllowEvents(dpy, SyncPointer, CurrentTime);
-            XWindowEvent(dpy, root, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, &ev);
+            XWindowEvent(dpy, root, ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask, &ev);
             if (ev.type == ButtonRelease) break;
+            if (ev.type == KeyPress) {
+                if ((cancelled = IsEscapeKey(&ev))) break;
+                continue;
+            }
             if (ev.type != MotionNotify || ev.xmotion.subwindow == label.window) continue;
             Window found = GetXApp(ev.xmotion.subwindow, cname);
             if (!found || found == last) continue;
             last = found;
             ShowClassLabel(label, ev.xmotion.x_root, ev.xmotion.y_root, cname);
         }
+        if (keys) XUngrabKeyboard(dpy, CurrentTime);
         XUngrabPointer(dpy, CurrentTime);
     }
     XDestroyWindow(dpy, label.window);
     XFreeGC(dpy, label.gc);
+    XFlush(dpy);
+    if (grabbed != GrabSuccess || cancelled) return std::string();
     // The label sits at the pointer, so the release's own child may be the label itself: the
     // application is looked up at the release position once the label is gone.
-    if (grabbed == GrabSuccess) ClassAtRootPosition(ev.xbutton.x_root, ev.xbutton.y_root, cname);
-    XFlush(dpy);
-    return grabbed == GrabSuccess ? std::string(cname) : std::string();
+    ClassAtRootPosition(ev.xbutton.x_root, ev.xbutton.y_root, cname);
+    return std::string(cname);
 }
 
 QuorvatPlugin *NewPluginForClass(QuorvatApp *a, const XChar *classname) {

@@ -94,6 +94,7 @@ XButton *MakePulldown(const Choice (&menuOrder)[3], XMenuAction action, const XC
 TextEditor *MakeOptionField(int x, int y, int width) {
     TextEditor *t = MakeTextEditor(opt->window, x, y, width, 24);
     t->owner = opt;
+    t->cancel = [](TextEditor *) { optClickCancel(nullptr); };
     XMapWindow(dpy, t->window);
     return t;
 }
@@ -126,13 +127,14 @@ UserOptions *MakeUserOptions(int argc, char **argv) {
     o->width = kPrefsWidth;
     o->height = std::max(kPrefsHeight, GrownHeight());
     DefaultUserOptions(&o->usr);
-    o->window = MakeTopLevelWindow(o->width, o->height, ExposureMask);
+    o->window = MakeTopLevelWindow(o->width, o->height, ExposureMask | KeyPressMask);
     SetTopLevelProperties(o->window, "Quorvat: Preferences", "Preferences", argc, argv);
     o->gc = MakeTextGC(o->window);
     o->logo = MakeLogo(o->window, 16, 16, o->width - 32, nullptr, labelUserPreferences);
     o->wobj = AllocWindowObj(o->window, o);
     SetHandler(o->wobj, Expose, DrawUserOptions);
     SetHandler(o->wobj, ClientMessage, WMClientMessage);
+    SetHandler(o->wobj, KeyPress, UserOptionsKeyPress);
     return o;
 }
 
@@ -218,6 +220,10 @@ void DrawUserOptions(void *obj, XEvent *) {
 void optClickHelp(void *) { LaunchQuorvatFileURL(PreferencesHelpFile); }
 
 void optClickCancel(void *) { XUnmapWindow(dpy, opt->window); }
+
+void UserOptionsKeyPress(void *, XEvent *event) {
+    if (IsEscapeKey(event)) optClickCancel(nullptr);
+}
 
 void optClickDefaults(void *) {
     DefaultUserOptions(&opt->usr);

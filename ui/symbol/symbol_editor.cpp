@@ -110,7 +110,7 @@ void SelectName(void *txt, XChar *name) { TextEditorUpdate(static_cast<TextEdito
 }  // namespace
 
 SymbolEditor *MakeSymbolEditor(int argc, char **argv) {
-    Window w = MakeTopLevelWindow(kEditorWidth, kEditorHeight, ExposureMask);
+    Window w = MakeTopLevelWindow(kEditorWidth, kEditorHeight, ExposureMask | KeyPressMask);
     SetEditorProperties(w, argc, argv);
     auto *s = new SymbolEditor{};
     s->window = w;
@@ -121,6 +121,7 @@ SymbolEditor *MakeSymbolEditor(int argc, char **argv) {
     s->wobj = AllocWindowObj(w, s);
     SetHandler(s->wobj, Expose, DrawSymbolEditor);
     SetHandler(s->wobj, ClientMessage, WMClientMessage);
+    SetHandler(s->wobj, KeyPress, SymbolEditorKeyPress);
     return s;
 }
 
@@ -150,6 +151,7 @@ static void MakeSymbolEditorBody(SymbolEditor *s) {
     TextEditor *txt = MakeTextEditor(s->window, 16, 100, 280, 24);
     txt->owner = s;
     txt->complete = txtSaveSymbol;
+    txt->cancel = [](TextEditor *) { symClickCancel(nullptr); };
     s->txt = txt;
     Show(txt->window);
     IconWindow *iw = MakeIconWindow(s->window, 312, 340, &s->sym, nullptr);
@@ -309,6 +311,10 @@ void symClickRestart(void *button) {
 
 void symClickCancel(void *) {
     if (sed) Hide(sed->window);
+}
+
+void SymbolEditorKeyPress(void *, XEvent *event) {
+    if (IsEscapeKey(event)) symClickCancel(nullptr);
 }
 
 void symClickHelp(void *) { LaunchQuorvatFileURL(SymbolHelpFile); }

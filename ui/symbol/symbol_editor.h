@@ -68,6 +68,8 @@ void symClickNext(void *button);
 void symClickFinish(void *button);
 void symClickSave(void *button);
 void symClickCancel(void *button);
+// Escape anywhere in the editor is Cancel.
+void SymbolEditorKeyPress(void *sed, XEvent *event);
 
 // Saves the working symbol under name, hides the editor and refreshes the name list.
 // 1 when the file was written, 0 when the save failed.
