@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <string>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -74,7 +75,8 @@ void PickThrough(const std::vector<InputPoint> &path, std::vector<LabelSeen> *la
     PressButton(1);
     SettleWidgets();
     ReleaseButton(1);
-    std::thread input([&path, labels, escape] {
+    std::atomic<bool> over{false};
+    std::thread input([&path, labels, escape, &over] {
         Display *d = OpenTestDisplay();
         WaitFor([d] { return FindLabel(d).window != None; });
         LabelSeen prev = FindLabel(d);
@@ -93,7 +95,7 @@ void PickThrough(const std::vector<InputPoint> &path, std::vector<LabelSeen> *la
             TypeKeysym(XK_Escape);
             // A pick that ignores Escape ends with a click instead, and the test fails on its
             // plugin rather than hanging.
-            if (!WaitFor([d] { return FindLabel(d).window == None; }, 1000)) {
+            if (!WaitFor([&over] { return over.load(); }, 1000)) {
                 PressButton(1);
                 ReleaseButton(1);
             }
@@ -104,6 +106,7 @@ void PickThrough(const std::vector<InputPoint> &path, std::vector<LabelSeen> *la
         XCloseDisplay(d);
     });
     SettleWidgets();  // the Yes button's action runs the pick until the release
+    over = true;
     input.join();
     SettleWidgets();
 }
