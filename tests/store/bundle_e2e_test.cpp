@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -73,7 +74,10 @@ TEST(BundleE2E, StartsOnACopyOfTheBundleAndLeavesItUnchanged) {
     EXPECT_EQ(q.Stderr(), "");
     EXPECT_EQ(q.Stdout(), "");
     for (const auto &[path, bytes] : files) EXPECT_EQ(ReadFile(dir.Sub(path)), bytes) << path;
-    EXPECT_EQ(Listing(dir.Sub("plugins")), std::vector<std::string>{"Default.qla"}) << "nothing created";
+    std::vector<std::string> shipped = Listing(kBundle + "/plugins"), there = Listing(dir.Sub("plugins"));
+    std::sort(shipped.begin(), shipped.end());
+    std::sort(there.begin(), there.end());
+    EXPECT_EQ(there, shipped) << "nothing created";
 }
 
 TEST(BundleE2E, TheDefaultUpGestureShowsTheClosedMainWindow) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -18,6 +19,7 @@
 #include "core/state.h"
 #include "core/strutil.h"
 #include "store/plugin_file.h"
+#include "store/setup_text.h"
 #include "store/symbol_file.h"
 #include "store_fixture.h"
 #include "widgets/icon.h"
@@ -97,25 +99,22 @@ TEST_F(Bundle, EachSymbolIsRecognisedAsItselfAndAsNoOther) {
     }
 }
 
-TEST_F(Bundle, TheDefaultPluginLoadsWithHarmlessActionsOnLibrarySymbols) {
-    ASSERT_GT(LoadSymbols(), 0);
-    EXPECT_EQ(LoadPlugins(), 1) << "only the Default plugin is shipped";
-    QuorvatPlugin *pin = FindPlugin(defaultPluginClassname);
-    ASSERT_NE(pin, nullptr);
-    EXPECT_STREQ(pin->appname, "Default");
-    EXPECT_TRUE(Exists(kBundle + "/plugins/Default.qla"));
-    ASSERT_GE(pin->nactions, 2);
-    bool shows = false;
+// Every action stands on a library symbol and is what drawing that symbol runs; hot keys carry
+// their readable form; nothing types text or menu letters into an application.
+void ExpectSoundActions(QuorvatPlugin *pin) {
     for (int i = 0; i < pin->nactions; ++i) {
         QuorvatAction *a = pin->actions[i];
-        SCOPED_TRACE(a->name);
+        SCOPED_TRACE(std::string(pin->classname) + ": " + a->name);
         EXPECT_GT(StrLength(a->name), 0u);
         ASSERT_GE(a->ncmds, 1u);
         for (uint32_t j = 0; j < a->ncmds; ++j) {
             const QuorvatCmd *c = a->cmds[j];
-            EXPECT_TRUE(c->type == CmdRun || c->type == CmdSound) << "no keys or text reach an application";
             ASSERT_NE(c->text, nullptr);
-            shows = shows || std::strcmp(c->text, "system:showquorvat") == 0;
+            EXPECT_TRUE(c->type == CmdRun || c->type == CmdHotKey) << int(c->type);
+            if (c->type == CmdHotKey) {
+                ASSERT_EQ(c->nkeys, 1);
+                EXPECT_EQ(SetupKeyComment(c->keycode[0], c->keystate[0]), c->text) << "shown as it is sent";
+            }
         }
         QuorvatSymbol *lib = nullptr;
         for (QuorvatSymbol *s : Library())
@@ -124,9 +123,39 @@ TEST_F(Bundle, TheDefaultPluginLoadsWithHarmlessActionsOnLibrarySymbols) {
         EXPECT_EQ(a->sym.npoints, lib->npoints);
         EXPECT_EQ(std::memcmp(a->sym.x, lib->x, sizeof lib->x), 0);
         EXPECT_EQ(std::memcmp(a->sym.y, lib->y, sizeof lib->y), 0);
+        EXPECT_EQ(std::memcmp(a->sym.icon, lib->icon, sizeof lib->icon), 0);
         EXPECT_EQ(FirstMatchingAction(pin, DrawnSignature(&a->sym).c_str()), a) << "drawing it runs this action";
     }
-    EXPECT_TRUE(shows) << "one action shows the main window";
+}
+
+TEST_F(Bundle, EachPluginHoldsItsApplicationsActionsOnLibrarySymbols) {
+    ASSERT_GT(LoadSymbols(), 0);
+    const std::map<std::string, std::vector<std::string>> want = {
+        {"Default", {"Show Quorvat", "Terminal", "Close Window"}},
+        {"XTerm.xterm", {"Copy", "Paste", "New Window", "Close"}},
+        {"Gnome-terminal.gnome-terminal", {"Copy", "Paste", "New Window", "Close"}},
+        {"firefox.Navigator", {"Back", "Forward", "Reload", "New Tab", "Close Tab", "Top", "Bottom"}},
+        {"firefox-esr.Navigator", {"Back", "Forward", "Reload", "New Tab", "Close Tab", "Top", "Bottom"}},
+        {"Chromium.chromium", {"Back", "Forward", "Reload", "New Tab", "Close Tab", "Top", "Bottom"}},
+    };
+    EXPECT_EQ(LoadPlugins(), int(want.size()));
+    std::vector<uint8_t> page = ReadRaw(kBundle + "/help/index.html");
+    std::string help(page.begin(), page.end());
+    for (const auto &[cls, actions] : want) {
+        SCOPED_TRACE(cls);
+        EXPECT_TRUE(Exists(kBundle + "/plugins/" + cls + ".qla")) << "each plugin's file is named after its class";
+        QuorvatPlugin *pin = FindPlugin(cls.c_str());
+        ASSERT_NE(pin, nullptr);
+        std::vector<std::string> names;
+        for (int i = 0; i < pin->nactions; ++i) names.push_back(pin->actions[i]->name);
+        EXPECT_EQ(names, actions);
+        ExpectSoundActions(pin);
+        EXPECT_NE(help.find(pin->appname), std::string::npos) << "listed in the help index";
+        for (const std::string &action : actions) EXPECT_NE(help.find("<td>" + action + "</td>"), std::string::npos) << action;
+    }
+    QuorvatPlugin *def = FindPlugin(defaultPluginClassname);
+    ASSERT_NE(def, nullptr);
+    EXPECT_STREQ(def->actions[0]->cmds[0]->text, "system:showquorvat") << "the main window comes back everywhere";
 }
 
 TEST_F(Bundle, NoOptionsFileSoTheDefaultsApply) {
