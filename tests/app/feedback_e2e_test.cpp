@@ -17,6 +17,7 @@
 #include "support/pixels.h"
 #include "support/probe.h"
 #include "support/runner.h"
+#include "support/test_plugins.h"
 #include "support/xserver.h"
 
 namespace {
@@ -45,16 +46,9 @@ protected:
         opts.splash = 0;
         SetBehaviour(&opts, BehaveFeedback, feedback);
         ASSERT_TRUE(SaveUserOptions(&opts, kUserOptionsFileName));
-        QuorvatPlugin p{};
-        FieldCopy(p.appname, "Probe");
-        FieldCopy(p.classname, "Probe.probe");
-        auto *a = new QuorvatAction{};
-        a->sym.npoints = 2;
-        a->sym.x[1] = a->sym.y[1] = 16;
-        a->sym.x[2] = a->sym.y[2] = 264;
+        QuorvatAction *a = DiagonalAction(CmdRun, "true");
         FieldCopy(a->name, "Open the pod bay doors");
-        p.actions[p.nactions++] = a;
-        ASSERT_TRUE(UnLoadPlugin(&p, "Probe.probe"));
+        WriteTestPlugin("Probe.probe", {a});
         ASSERT_TRUE(q.Start(dir));
         ASSERT_TRUE(q.WaitForDrawButtonGrab(3));
         ASSERT_NE(q.WaitForMappedWindow("Quorvat"), Window(None));

@@ -24,6 +24,7 @@
 #include "support/hand_strokes.h"
 #include "support/runner.h"
 #include "support/spawn.h"
+#include "support/test_plugins.h"
 #include "support/xserver.h"
 
 namespace {
@@ -63,26 +64,19 @@ protected:
         ASSERT_TRUE(SaveUserOptions(&opts, kUserOptionsFileName));
         QuorvatPath = QUORVAT_BUNDLE_DIR;
         LoadSymbols();
-        QuorvatPlugin p{};
-        FieldCopy(p.appname, "Desktop");
-        FieldCopy(p.classname, "Desktop");
+        std::vector<QuorvatAction *> actions;
         for (QuorvatSymbolList *l = allSymbols; l && l->sym; l = l->next) {
-            auto *a = new QuorvatAction{};
+            QuorvatAction *a = DiagonalAction(CmdRun, rec.Command(l->sym->name));
             a->sym = *l->sym;
             FieldCopy(a->name, l->sym->name);
-            auto *c = new QuorvatCmd{};
-            c->type = CmdRun;
-            c->text = StrDup(rec.Command(l->sym->name).c_str());
-            a->cmds[a->ncmds++] = c;
-            p.actions[p.nactions++] = a;
+            actions.push_back(a);
             bundled.push_back(Points{});
             for (int i = 1; i <= l->sym->npoints; ++i) bundled.back().push_back({l->sym->x[i], l->sym->y[i]});
             names.push_back(l->sym->name);
         }
         QuorvatPath = dir.path();
-        ASSERT_TRUE(UnLoadPlugin(&p, "Desktop"));
-        FieldCopy(p.classname, "Default");
-        ASSERT_TRUE(UnLoadPlugin(&p, "Default"));
+        WriteTestPlugin("Desktop", actions);
+        WriteTestPlugin("Default", actions);
     }
     void TearDown() override { XCloseDisplay(d); }
 

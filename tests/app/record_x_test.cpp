@@ -5,15 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
-#include <poll.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/gesture.h"
@@ -26,6 +23,7 @@
 #include "store/options_file.h"
 #include "support/input.h"
 #include "support/pixels.h"
+#include "support/pump.h"
 #include "support/xserver.h"
 #include "ui/main/main_window.h"
 #include "ui/symbol/canvas.h"
@@ -37,21 +35,8 @@ namespace {
 const Status kThreadsReady = XInitThreads();
 
 QuorvatDraw *draw = nullptr;
-std::atomic<bool> stopPump{false};
-std::thread pump;
+ProgramPump pump;
 std::string installDir;
-
-void PumpLoop() {
-    while (!stopPump) {
-        while (XPending(dpy)) {
-            XEvent e;
-            XNextEvent(dpy, &e);
-            DispatchEvent(&e);
-        }
-        pollfd p{ConnectionNumber(dpy), POLLIN, 0};
-        poll(&p, 1, 10);
-    }
-}
 
 bool Touched() {
     struct stat st;
@@ -102,11 +87,10 @@ protected:
         draw = MakeQuorvatDraw();
         draw->app = app;
         XSync(dpy, False);
-        pump = std::thread(PumpLoop);
+        pump.Start();
     }
     static void TearDownTestSuite() {
-        stopPump = true;
-        pump.join();
+        pump.Stop();
         std::filesystem::remove_all(installDir);
     }
     void SetUp() override { obs = OpenTestDisplay(); }
