@@ -47,7 +47,7 @@ void MakeLabelWindow() {
 }  // namespace
 
 void ShowFeedbackLabel(const XChar *text, int x, int y) {
-    if (!dpy) return;
+    if (!dpy || !txtFontinfo) return;
     if (label.window == None) MakeLabelWindow();
     int len = int(std::strlen(text));
     int w = XTextWidth(txtFontinfo, text, len) + 2 * kPad;

@@ -86,15 +86,15 @@ QuorvatAction *Recognise(QuorvatPlugin *pin, const HandStroke &s, int32_t tolera
     return RecogniseStroke(pin, int(s.x.size()), s.x.data(), s.y.data(), tolerance);
 }
 
-void PrintEvaluation(int perShape) {
-    std::vector<Shape> bound = BundledShapes();
+void PrintEvaluation(const char *title, const std::vector<Shape> &bound, const std::vector<Shape> &unbound,
+                     int perShape) {
     QuorvatPlugin *pin = PluginOf(bound);
-    std::printf("%d strokes per shape, %zu bundled symbols bound, %zu shapes unbound\n\n", perShape,
-                bound.size(), kUnbound.size());
+    std::printf("%s: %d strokes per shape, %zu shapes bound, %zu unbound\n", title, perShape, bound.size(),
+                unbound.size());
     std::printf("%-10s %9s %9s %9s %16s\n", "tolerance", "correct", "no match", "wrong", "unbound fires");
     for (int32_t t : {kToleranceMedium, kToleranceHigh}) {
         std::mt19937 rng(2026);
-        int correct = 0, none = 0, wrong = 0, fires = 0, total = 0, unbound = 0;
+        int correct = 0, none = 0, wrong = 0, fires = 0, total = 0, drawnUnbound = 0;
         std::map<std::string, int> firesBy;
         for (int i = 0; i < perShape; ++i) {
             for (size_t k = 0; k < bound.size(); ++k) {
@@ -104,14 +104,14 @@ void PrintEvaluation(int perShape) {
                 else if (a == pin->actions[k]) ++correct;
                 else ++wrong;
             }
-            for (const Shape &u : kUnbound) {
-                ++unbound;
+            for (const Shape &u : unbound) {
+                ++drawnUnbound;
                 if (Recognise(pin, Draw(u.points, rng), t)) ++fires, ++firesBy[u.name];
             }
         }
         auto pct = [](int n, int of) { return 100.0 * n / of; };
         std::printf("%-10s %8.1f%% %8.1f%% %8.1f%% %15.1f%%\n", t == kToleranceHigh ? "High" : "Medium",
-                    pct(correct, total), pct(none, total), pct(wrong, total), pct(fires, unbound));
+                    pct(correct, total), pct(none, total), pct(wrong, total), pct(fires, drawnUnbound));
         std::printf("           unbound shapes that fire most:");
         std::vector<std::pair<int, std::string>> worst;
         for (auto &[name, n] : firesBy) worst.push_back({n, name});
@@ -166,7 +166,12 @@ int main(int argc, char **argv) {
     int perShape = 300;
     for (int i = 1; i < argc; ++i)
         if (!std::strncmp(argv[i], "--strokes=", 10)) perShape = std::max(1, std::atoi(argv[i] + 10));
-    PrintEvaluation(perShape);
+    PrintEvaluation("The bundled symbols", BundledShapes(), kUnbound, perShape);
+    // Sixteen kinds, as a user's own plugin might hold: four of the unbound shapes bound as well.
+    std::vector<Shape> sixteen = BundledShapes(), rest;
+    for (const Shape &u : kUnbound)
+        (u.name == "V" || u.name == "caret" || u.name == "greater" || u.name == "less" ? sixteen : rest).push_back(u);
+    PrintEvaluation("Sixteen kinds", sixteen, rest, perShape);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -87,6 +87,11 @@ int ToolRecognise(int argc, char **argv) {
     LoadPlugins();
     QuorvatPlugin *pin = FindPlugin(a.cls.c_str());
     if (!pin) pin = FindPlugin(defaultPluginClassname);
+    if (!pin) {
+        std::fprintf(stderr, "quorvat-tool %s: no plugin for %s and no Default plugin in %s\n", argv[0],
+                     a.cls.c_str(), a.dir.c_str());
+        return 1;
+    }
     int status = 0;
     std::string line;
     for (int n = 1; std::getline(std::cin, line); ++n) {

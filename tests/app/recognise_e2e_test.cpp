@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <random>
 #include <sstream>
@@ -181,6 +182,9 @@ TEST_P(RecogniseE2E, TheToolFallsBackToDefaultAndReportsBadInput) {
     EXPECT_NE(ReadFile(dir.Sub("tool-errors.txt")).find("line 2"), std::string::npos);
     Tool(down, {"-t", "highest"}, &status);
     EXPECT_EQ(status, 2);
+    unlink(dir.Sub("plugins/Default.qla").c_str());
+    EXPECT_TRUE(Tool(down, {"-c", "Nameless"}, &status).empty()) << "no plugin to answer from";
+    EXPECT_EQ(status, 1);
     Tool(down, {"-c"}, &status);
     EXPECT_EQ(status, 2);
 }
