@@ -27,8 +27,24 @@ enum class XTestSupport { Unknown, Present, Missing };
 XTestSupport support = XTestSupport::Unknown;
 Display *supportChecked = nullptr;
 
-// Key codes used for our temporary bindings (a MappingNotify inside them is our own).
-bool ownSpare[256];
+// The request serials of our own binding changes and of the keys typed on them: a MappingNotify
+// that the server made while it processed one of them is our own, whatever key range it names.
+struct SerialRange {
+    unsigned long first, last;
+};
+constexpr size_t kOwnRanges = 16;
+SerialRange ownChanges[kOwnRanges];
+size_t nextOwnChange = 0;
+
+// Runs `change` (requests only) and remembers the serials it used.
+template <typename F>
+void OwnKeymapChange(F change) {
+    unsigned long first = NextRequest(dpy);
+    change();
+    unsigned long last = NextRequest(dpy) - 1;
+    if (last >= first) ownChanges[nextOwnChange++ % kOwnRanges] = SerialRange{first, last};
+    XSync(dpy, False);
+}
 
 bool ServerHasXTest() {
     if (supportChecked != dpy) {
@@ -147,11 +163,6 @@ std::vector<KeyCode> SpareKeys() {
     return spare;
 }
 
-void Bind(KeyCode k, KeySym sym) {
-    ownSpare[k] = true;
-    XChangeKeyboardMapping(dpy, k, 1, &sym, 1);
-}
-
 // Binds a distinct spare key code to every symbol still unbound, as far as the spares go; the
 // characters left without one are dropped. Returns the key codes bound.
 std::vector<KeyCode> BindMissing(std::vector<PlannedKey> *plan) {
@@ -164,11 +175,13 @@ std::vector<KeyCode> BindMissing(std::vector<PlannedKey> *plan) {
         if (i == syms.size() && i < spare.size()) {
             syms.push_back(p.unbound);
             bound.push_back(spare[i]);
-            Bind(spare[i], p.unbound);
         }
         p.key = i < bound.size() ? bound[i] : 0;
         p.unbound = NoSymbol;
     }
+    OwnKeymapChange([&] {
+        for (size_t i = 0; i < bound.size(); ++i) XChangeKeyboardMapping(dpy, bound[i], 1, &syms[i], 1);
+    });
     return bound;
 }
 
@@ -177,8 +190,9 @@ void Restore(const std::vector<KeyCode> &bound) {
     XSync(dpy, False);
     usleep(kRestoreGraceUs);
     KeySym none = NoSymbol;
-    for (KeyCode k : bound) XChangeKeyboardMapping(dpy, k, 1, &none, 1);
-    XSync(dpy, False);
+    OwnKeymapChange([&] {
+        for (KeyCode k : bound) XChangeKeyboardMapping(dpy, k, 1, &none, 1);
+    });
 }
 
 }  // namespace
@@ -203,13 +217,15 @@ void XTestTypeText(const std::string &text) {
         if (PlanKey(cp, &p)) plan.push_back(p);
     }
     std::vector<KeyCode> bound = BindMissing(&plan);
-    if (!bound.empty()) XSync(dpy, False);
-    {
+    auto type = [&] {
         CapsAside caps;
         ModifierMap mods;
         for (const PlannedKey &p : plan)
             if (p.key) Stroke(p.key, mods.Keys(p.state));
-    }
+    };
+    // The first press of a newly bound key makes XKB report the whole map changed.
+    if (bound.empty()) type();
+    else OwnKeymapChange(type);
     Restore(bound);
     XFlush(dpy);
 }
@@ -251,8 +267,8 @@ bytes:
 }
 
 bool IsOwnKeymapChange(const XMappingEvent *e) {
-    if (e->request != MappingKeyboard || e->count <= 0) return false;
-    for (int k = e->first_keycode; k < e->first_keycode + e->count; ++k)
-        if (k < 0 || k > 255 || !ownSpare[k]) return false;
-    return true;
+    if (e->request != MappingKeyboard) return false;
+    for (const SerialRange &r : ownChanges)
+        if (r.last && e->serial >= r.first && e->serial <= r.last) return true;
+    return false;
 }

@@ -1,0 +1,137 @@
+// The Default fallback and the download offer through the real binary, with the options file
+// written with or without the flags; a file whose reserved fields hold another writer's garbage
+// behaves as the defaults.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <unistd.h>
+
+#include <string>
+
+#include "core/state.h"
+#include "core/strutil.h"
+#include "store/options_file.h"
+#include "store/plugin_file.h"
+#include "support/input.h"
+#include "support/probe.h"
+#include "support/runner.h"
+#include "support/xserver.h"
+
+namespace {
+
+QuorvatAction *TouchAction(int x1, int y1, int x2, int y2, const std::string &path) {
+    auto *a = new QuorvatAction{};
+    a->sym.npoints = 2;
+    a->sym.x[1] = int16_t(x1), a->sym.y[1] = int16_t(y1);
+    a->sym.x[2] = int16_t(x2), a->sym.y[2] = int16_t(y2);
+    FieldCopy(a->name, "touch");
+    auto *c = new QuorvatCmd{};
+    c->type = CmdRun;
+    c->text = StrDup(("touch " + path).c_str());
+    a->cmds[a->ncmds++] = c;
+    return a;
+}
+
+void WritePlugin(const char *cls, QuorvatAction *action) {
+    QuorvatPlugin p{};
+    FieldCopy(p.appname, cls);
+    FieldCopy(p.classname, cls);
+    p.actions[p.nactions++] = action;
+    ASSERT_NE(UnLoadPlugin(&p, cls), nullptr);
+}
+
+bool DialogShown(Display *d) {
+    return ShownOverrideWindow(d, [](const XWindowAttributes &wa) { return wa.width < 500; }) != None;
+}
+
+class BehaviourE2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        d = OpenTestDisplay();
+        QuorvatPath = dir.path();
+        // The Default plugin answers a stroke down and right.
+        WritePlugin("Default", TouchAction(16, 16, 264, 264, dir.Sub("default")));
+    }
+    void TearDown() override {
+        q.Kill();
+        XCloseDisplay(d);
+    }
+    void SaveFlags(int32_t flags) {
+        QuorvatUserOptions opts{};
+        DefaultUserOptions(&opts);
+        opts.splash = 0;
+        for (int32_t f : {BehaveDefaultFallback, BehaveNoDownloadOffer}) SetBehaviour(&opts, f, (flags & f) != 0);
+        ASSERT_TRUE(SaveUserOptions(&opts, kUserOptionsFileName));
+    }
+    void Start() {
+        ASSERT_TRUE(q.Start(dir));
+        ASSERT_TRUE(q.WaitForDrawButtonGrab(3));
+        ASSERT_NE(q.WaitForMappedWindow("Quorvat"), Window(None));
+    }
+    bool Appears(const std::string &name, int ms = 3000) {
+        return WaitFor([&] { return FileExists(dir.Sub(name)); }, ms);
+    }
+
+    TempInstallDir dir;
+    QuorvatProcess q;
+    Display *d = nullptr;
+};
+
+TEST_F(BehaviourE2E, TheDefaultPluginFollowsAnApplicationsOwnActionsOnlyWithTheFallback) {
+    for (bool fallback : {true, false}) {
+        SCOPED_TRACE(fallback ? "fallback on" : "fallback off");
+        unlink(dir.Sub("default").c_str());
+        unlink(dir.Sub("own").c_str());
+        SaveFlags(fallback ? BehaveDefaultFallback : 0);
+        // The application's plugin answers only a stroke to the right.
+        WritePlugin("Probe.probe", TouchAction(16, 140, 264, 140, dir.Sub("own")));
+        Start();
+        Probe p("probe", "Probe", "probe", 300, 200, 500, 400);
+        ASSERT_TRUE(p.Map());
+        DrawStroke(d, 350, 250, 10, 0, 25);
+        EXPECT_TRUE(Appears("own")) << "the application's own action comes first";
+        EXPECT_FALSE(FileExists(dir.Sub("default")));
+        DrawStroke(d, 350, 250, 10, 10, 20);
+        if (fallback) EXPECT_TRUE(Appears("default")) << "no own match: the Default plugin's action";
+        else EXPECT_FALSE(Appears("default", 500)) << "without the fallback nothing runs";
+        q.Kill();
+    }
+}
+
+TEST_F(BehaviourE2E, WithoutTheDownloadOfferANewApplicationUsesTheDefaultPluginAtOnce) {
+    SaveFlags(BehaveNoDownloadOffer);
+    Start();
+    Probe p("nameless", "Nameless", "nameless", 300, 200, 500, 400);
+    ASSERT_TRUE(p.Map());
+    DrawStroke(d, 350, 250, 10, 10, 20);
+    EXPECT_TRUE(Appears("default")) << "the first stroke already runs the Default plugin's action";
+    EXPECT_FALSE(DialogShown(d)) << "and no dialog asks";
+}
+
+// Garbage in temp1..temp4, written by the file's layout alone: the download offer comes as the
+// Part says, and a missing match runs nothing, even where temp2 has every flag bit set.
+TEST_F(BehaviourE2E, GarbageInTheReservedFieldsLeavesEveryFlagAtItsDefault) {
+    const uint32_t garbage[][4] = {
+        {0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu},
+        {0x31765650u, 0x7fffffffu, 12345u, 0u},  // one bit short of the tag
+        {0x51567631u, 0xffu, 0u, 0u},            // the tag's bytes reversed
+    };
+    for (const auto &g : garbage) {
+        SCOPED_TRACE(testing::Message() << std::hex << g[0]);
+        unlink(dir.Sub("default").c_str());
+        std::string bytes = OptionsFileBytes(TestOptions{});
+        for (int i = 0; i < 4; ++i)
+            for (int b = 0; b < 4; ++b) bytes[size_t(33 + 4 * i + b)] = char((g[i] >> (8 * b)) & 0xff);
+        dir.WriteFile("options/default.user", bytes);
+        Start();
+        Probe p("nameless", "Nameless", "nameless", 300, 200, 500, 400);
+        ASSERT_TRUE(p.Map());
+        DrawStroke(d, 350, 250, 10, 10, 20);
+        EXPECT_TRUE(WaitFor([&] { return DialogShown(d); })) << "the download offer is shown";
+        EXPECT_FALSE(Appears("default", 300)) << "and the first stroke runs nothing";
+        q.Kill();
+    }
+}
+
+}  // namespace
