@@ -21,7 +21,12 @@ protected:
     static void SetUpTestSuite() {
         StartMainWindow(0);
         all = {DefaultPlugin};
-        for (int k = 1; k < 45; ++k) all.push_back(TestPlugin("P" + std::to_string(k) + ".p", k % 3));
+        // P01.p to P44.p, then Probe.probe: the menu's order by name is the registry's.
+        for (int k = 1; k < 45; ++k) {
+            char cls[16];
+            snprintf(cls, sizeof cls, "P%02d.p", k);
+            all.push_back(TestPlugin(cls, k % 3));
+        }
         probePlugin = TestPlugin("Probe.probe", 1);
         all.push_back(probePlugin);
         SetRegistry(all);

@@ -18,9 +18,14 @@ namespace {
 
 using namespace mainfix;
 
+// Default and P01.p, P02.p, ...: registry order and the menu's order by name agree.
 std::vector<QuorvatPlugin *> Numbered(int n) {
     std::vector<QuorvatPlugin *> all{DefaultPlugin};
-    for (int k = 1; k < n; ++k) all.push_back(TestPlugin("P" + std::to_string(k) + ".p", 1));
+    for (int k = 1; k < n; ++k) {
+        char cls[16];
+        snprintf(cls, sizeof cls, "P%02d.p", k);
+        all.push_back(TestPlugin(cls, 1));
+    }
     return all;
 }
 
@@ -118,6 +123,21 @@ TEST_F(PluginsMenu, ChoosingInTheCascadeSelectsThatPlugin) {
     EXPECT_TRUE(PumpUntil([&] { return !Viewable(second->window) && !Viewable(first->window); }));
 }
 
+// The menu lists Default first, then the others by name whatever their case; the registry
+// (which decides what a gesture uses) keeps its own order.
+TEST_F(PluginsMenu, DefaultComesFirstThenNamesWithoutRegardToCase) {
+    QuorvatPlugin *z = TestPlugin("Zed.z", 1, "zed"), *b = TestPlugin("Bee.b", 1, "Bee"),
+                  *a = TestPlugin("Aye.a", 1, "aye"), *c = TestPlugin("Cee.c", 1, "Cee");
+    SetRegistry({z, b, DefaultPlugin, a, c});
+    InstallPluginsMenu(app);
+    EXPECT_EQ(Chain(Installed()), std::vector<std::string>{"Default|aye|Bee|Cee|zed"});
+    EXPECT_EQ(allPlugins->plugin, z);
+    OpenPulldown();
+    ToRow(Installed(), 2);
+    ASSERT_TRUE(ReleaseButton(1));
+    EXPECT_TRUE(PumpUntil([&] { return app->plugin == b; })) << "the row chooses the plugin it shows";
+}
+
 TEST_F(PluginsMenu, AClassRegisteredTwiceIsListedTwiceAndChoosesTheFirst) {
     QuorvatPlugin *a = TestPlugin("Twice.twice", 3, "Twice one");
     QuorvatPlugin *b = TestPlugin("Twice.twice", 1, "Twice two");
@@ -138,11 +158,11 @@ TEST_F(PluginsMenu, ARebuildShowsANewNameAndGivesTheOldChainBack) {
     XMenu *old = Installed();
     Window oldThird = old->items[0]->submenu->items[0]->submenu->window;
     int objects = nWindowObjects;
-    FieldCopy(all[40]->appname, "Renamed");
+    FieldCopy(all[40]->appname, "P40 renamed");  // keeps its place by name
     InstallPluginsMenu(app);
     EXPECT_EQ(nWindowObjects, objects) << "three menus out, three in";
     EXPECT_EQ(Chain(Installed())[2], Labels(all, 38, 45, false));
-    EXPECT_NE(Chain(Installed())[2].find("|Renamed|"), std::string::npos);
+    EXPECT_NE(Chain(Installed())[2].find("|P40 renamed|"), std::string::npos);
     XErrorTrap trap(dpy);
     XWindowAttributes wa;
     XGetWindowAttributes(dpy, oldThird, &wa);

@@ -176,7 +176,9 @@ TEST_F(WorkflowsTest, ClickingAnApplicationCreatesItsPluginFirstAndShowsIt) {
     EXPECT_EQ(ReadFile(PluginPath(cls)).size(), kPluginHeaderBytes);
     XMenu *menu = static_cast<XMenu *>(app->txt->menu);
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->items[0]->arg, allPlugins->plugin) << "the plugins menu was rebuilt";
+    bool listed = false;
+    for (int k = 0; k < menu->nitems; ++k) listed |= menu->items[k]->arg == allPlugins->plugin;
+    EXPECT_TRUE(listed) << "the plugins menu was rebuilt";
     EXPECT_EQ(RegistryCount("ProbeApp.probeapp"), 0) << "only the release decides";
 }
 

@@ -1,10 +1,15 @@
-// The plugins menu chain. MakePluginsMenu cuts the registry into menus of 20 items, the first item
-// of every menu but the last being "more..."; InstallPluginsMenu replaces the pulldown's chain.
+// The plugins menu chain. MakePluginsMenu cuts the registry, Default first and then by name, into
+// menus of 20 items, the first item of every menu but the last being "more...";
+// InstallPluginsMenu replaces the pulldown's chain.
 #include "ui/main/plugins_menu.h"
 
+#include <strings.h>
+
+#include <algorithm>
 #include <vector>
 
 #include "core/state.h"
+#include "core/strutil.h"
 #include "runtime/base_display.h"
 #include "runtime/base_winobj.h"
 #include "ui/main/main_window.h"
@@ -16,9 +21,19 @@ const XChar *labelMenuMore = "more...";
 
 namespace {
 
+bool IsDefault(const QuorvatPlugin *p) {
+    return p == DefaultPlugin || StrCmp(p->classname, defaultPluginClassname) == 0;
+}
+
+// The registry as the menu lists it: the Default plugin first, then by display name without
+// regard to case; plugins of equal names keep their registry order.
 std::vector<QuorvatPlugin *> RegisteredPlugins() {
     std::vector<QuorvatPlugin *> all;
     for (QuorvatPluginList *l = allPlugins; l && l->plugin; l = l->next) all.push_back(l->plugin);
+    std::stable_sort(all.begin(), all.end(), [](const QuorvatPlugin *a, const QuorvatPlugin *b) {
+        if (IsDefault(a) != IsDefault(b)) return IsDefault(a);
+        return strcasecmp(a->appname, b->appname) < 0;
+    });
     return all;
 }
 
