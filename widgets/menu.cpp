@@ -164,7 +164,7 @@ void MenuTrackMouse(XMenu *m, XEvent *e) {
         HighlightRow(m, i, BevelRaised);
         if (m->items[i]->submenu) {
             m->submenu = m->items[i]->submenu;
-            PopUpMenu(m->x + m->width, m->y, m->submenu);
+            PopUpSubmenu(m, m->submenu);
         }
     } else if (m->submenu) {
         *p.x = p.x_root - m->submenu->x;
@@ -192,12 +192,40 @@ void MenuButtonRelease(void *obj, XEvent *e) {
     XUnmapWindow(dpy, m->window);
 }
 
-void PopUpMenu(int x, int y, XMenu *m) {
+namespace {
+
+void ShowMenuAt(XMenu *m, int x, int y) {
     m->selected = -1;
     m->x = x;
     m->y = y;
     XMoveWindow(dpy, m->window, x, y);
     XMapRaised(dpy, m->window);
+}
+
+// A menu that would cross the far edge of the screen goes to `other` instead, and then stays
+// within the screen.
+int FitOnScreen(int v, int size, int screenSize, int other) {
+    if (v + size > screenSize) v = other;
+    if (v + size > screenSize) v = screenSize - size;
+    return v < 0 ? 0 : v;
+}
+
+}  // namespace
+
+// Past the right or bottom edge the menu opens left of or above (x, y), never just pushed back:
+// the pointer that opened it then stands off its items, so the release of a click chooses none.
+void PopUpMenu(int x, int y, XMenu *m) {
+    ShowMenuAt(m, FitOnScreen(x, m->width, DisplayWidth(dpy, screen), x - m->width),
+               FitOnScreen(y, m->height, DisplayHeight(dpy, screen), y - m->height));
+}
+
+// Right of its parent, or left of it when there is no room; level with it, or raised as far
+// as the bottom edge needs.
+void PopUpSubmenu(XMenu *parent, XMenu *m) {
+    int sh = DisplayHeight(dpy, screen);
+    ShowMenuAt(m, FitOnScreen(parent->x + parent->width, m->width, DisplayWidth(dpy, screen),
+                              parent->x - m->width),
+               FitOnScreen(parent->y, m->height, sh, sh - m->height));
 }
 
 void PullDownMenu(int x, int y, XMenu *m) { PopUpMenu(x, y, m); }

@@ -65,9 +65,12 @@ XPulldown **MakePulldownArray(int n);
 XMenuItem *MakeMenuItem(const XChar *label, XMenuAction action, void *arg);
 // Unmapped; every menu is made on the root at (0, 0) and placed when it opens.
 XMenu *MakeMenu(Window parent, int x, int y, XFontStruct *fontinfo, XMenuItem **items, int nitems);
-// Opens the menu with its top-left corner at root position (x, y). The caller of PopUpMenu
+// Opens the menu with its top-left corner at root position (x, y), or with its right or bottom
+// edge there when it would leave the screen. The caller of PopUpMenu
 // grabs the pointer for menu->window (see PulldownButtonPress).
 void PopUpMenu(int x, int y, XMenu *menu);
+// A submenu of `parent`, opened at its right (or left) side; part of the menu tracking.
+void PopUpSubmenu(XMenu *parent, XMenu *menu);
 void PullDownMenu(int x, int y, XMenu *menu);
 void PopDownMenu(XMenu *menu);  // closes the menu and every submenu below it
 void PullUpMenu(XMenu *menu);   // closes the menu alone

@@ -180,6 +180,37 @@ TEST_F(MenuTest, MovingToAnotherItemClosesTheWholeCascadeBelow) {
     EXPECT_FALSE(Viewable(middle->window)) << "reopening shows no submenu";
 }
 
+// Near the right or bottom edge a menu opens to the other side of the pointer, so it stays on
+// the screen and a click (press and release in place) chooses nothing; a submenu without room
+// on the right opens on the left of its parent.
+TEST_F(MenuTest, MenusNearTheScreenEdgesStayOnIt) {
+    int sw = DisplayWidth(dpy, screen), sh = DisplayHeight(dpy, screen);
+    struct Case {
+        int x, y;
+        int wantx, wanty;  // -1: x - width, y - height
+    } cases[] = {{300, 300, 300, 300}, {sw - 4, 300, -1, 300}, {300, sh - 4, 300, -1}, {sw - 4, sh - 4, -1, -1}};
+    for (const Case &c : cases) {
+        Open(cascade, c.x, c.y);
+        EXPECT_EQ(cascade->x, c.wantx < 0 ? c.x - cascade->width : c.wantx) << c.x << "," << c.y;
+        EXPECT_EQ(cascade->y, c.wanty < 0 ? c.y - cascade->height : c.wanty) << c.x << "," << c.y;
+        MovePointer(c.x, c.y);  // where the press that opened it was
+        SettleWidgets();
+        EXPECT_EQ(cascade->selected, -1);
+        ReleaseButton(3);
+        SettleWidgets();
+        EXPECT_TRUE(calls.empty()) << "a click where the menu opened chooses nothing";
+        EXPECT_FALSE(Viewable(cascade->window));
+    }
+    Open(cascade, sw - cascade->width - 10, sh - 10);
+    Row(cascade, 1);  // "Beta" opens its submenu
+    ASSERT_TRUE(PumpUntil([] { return Viewable(middle->window); }));
+    EXPECT_EQ(middle->x, cascade->x - middle->width) << "no room on the right: on the left";
+    EXPECT_LE(middle->y + middle->height, sh);
+    ReleaseButton(3);
+    SettleWidgets();
+    calls.clear();
+}
+
 TEST_F(MenuTest, ReleaseOutsideAfterLeavingFiresNothing) {
     Open(plain, 300, 300);
     Row(plain, 1);
