@@ -1,7 +1,7 @@
 // The symbol editor's drawing on the private Xvfb: a chooser repaint with every visible icon
 // dense (16 by 1024 points) over a full library, the bitmap canvas with every cell set, and one
-// step of a dragged point (erase and redraw of its square and two segments). Each waits for the
-// server.   scripts/bench, or: build/bench/symbol_editor_bench
+// step of a dragged point (the vector picture with its marks drawn on the canvas's pixmap and
+// copied). Each waits for the server.   scripts/bench, or: build/bench/symbol_editor_bench
 #include "support/xserver.h"
 
 #include <benchmark/benchmark.h>
