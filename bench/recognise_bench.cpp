@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/match.h"
 #include "core/recognise.h"
 #include "core/state.h"
 #include "core/strutil.h"
@@ -156,6 +157,16 @@ void RunRecognise(benchmark::State &state, int32_t tolerance) {
 }
 
 void BM_RecogniseHigh128(benchmark::State &state) { RunRecognise(state, kToleranceHigh); }
+// The first stroke after the vectors were read or edited: every signature and form made anew.
+void BM_RecogniseHigh128Cold(benchmark::State &state) {
+    Timed &t = Full();
+    size_t i = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < t.pin->nactions; ++k) ForgetSignature(&t.pin->actions[k]->sym);
+        benchmark::DoNotOptimize(Recognise(t.pin, t.strokes[i++ % t.strokes.size()], kToleranceHigh));
+    }
+}
+BENCHMARK(BM_RecogniseHigh128Cold)->Unit(benchmark::kMicrosecond);
 void BM_RecogniseMedium128(benchmark::State &state) { RunRecognise(state, kToleranceMedium); }
 BENCHMARK(BM_RecogniseHigh128)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecogniseMedium128)->Unit(benchmark::kMicrosecond);
