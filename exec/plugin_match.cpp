@@ -5,18 +5,12 @@
 #include "core/recognise.h"
 #include "core/state.h"
 #include "exec/execute.h"
-#include "store/options_file.h"
-#include "store/plugin_file.h"
+#include "store/stroke_choice.h"
 
 QuorvatAction *PluginRecognise(QuorvatPlugin *pin, int npts, const int16_t *xbuf, const int16_t *ybuf,
                                Window mwin, Window kwin, int winx, int winy, int rootx, int rooty) {
     int tolerance = user ? user->tolerance : kToleranceMedium;
-    QuorvatAction *action = RecogniseStroke(pin, npts, xbuf, ybuf, tolerance);
-    if (!action && pin && pin != DefaultPlugin && HasBehaviour(user, BehaveDefaultFallback)) {
-        // Its actions are read at first use, like any plugin's.
-        if (QuorvatPluginList *node = FindPluginNode(defaultPluginClassname)) EnsurePluginLoaded(node);
-        if (DefaultPlugin) action = RecogniseStroke(pin = DefaultPlugin, npts, xbuf, ybuf, tolerance);
-    }
+    QuorvatAction *action = ChooseStrokeAction(&pin, npts, xbuf, ybuf, tolerance, user);
     if (action) ExecuteAction(pin, action, mwin, kwin, winx, winy, rootx, rooty);
     return action;
 }

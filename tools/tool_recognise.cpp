@@ -1,6 +1,6 @@
 // quorvat-tool recognise: strokes from standard input, one a line as "x,y x,y ..." in screen
 // pixels, each answered with the name of the action that capture would run for it, or "-".
-// The choice is RecogniseStroke, the function capture calls; no display is needed.
+// The choice is ChooseStrokeAction, the function capture calls; no display is needed.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include "core/state.h"
 #include "store/options_file.h"
 #include "store/plugin_file.h"
+#include "store/stroke_choice.h"
 #include "tools/tool.h"
 
 namespace {
@@ -86,7 +87,8 @@ int ToolRecognise(int argc, char **argv) {
     if (!tolerance) return ToolUsageError(argv[0], "tolerance is low, medium, high, 2, 3 or 4");
     LoadPlugins();
     QuorvatPlugin *pin = FindPlugin(a.cls.c_str());
-    if (!pin) pin = FindPlugin(defaultPluginClassname);
+    DefaultPlugin = FindPlugin(defaultPluginClassname);
+    if (!pin) pin = DefaultPlugin;
     if (!pin) {
         std::fprintf(stderr, "quorvat-tool %s: no plugin for %s and no Default plugin in %s\n", argv[0],
                      a.cls.c_str(), a.dir.c_str());
@@ -101,7 +103,8 @@ int ToolRecognise(int argc, char **argv) {
             std::fprintf(stderr, "quorvat-tool %s: line %d: points are written x,y\n", argv[0], n);
             status = 1;
         } else if (!IsClick(s, user->sensitivity)) {
-            action = RecogniseStroke(pin, int(s.x.size()), s.x.data(), s.y.data(), tolerance);
+            QuorvatPlugin *from = pin;
+            action = ChooseStrokeAction(&from, int(s.x.size()), s.x.data(), s.y.data(), tolerance, user);
         }
         std::printf("%s\n", action ? action->name : "-");
     }

@@ -182,6 +182,16 @@ TEST_P(RecogniseE2E, TheToolFallsBackToDefaultAndReportsBadInput) {
     EXPECT_NE(ReadFile(dir.Sub("tool-errors.txt")).find("line 2"), std::string::npos);
     Tool(down, {"-t", "highest"}, &status);
     EXPECT_EQ(status, 2);
+    // With the Default fallback on, a shape the class's plugin lacks comes from Default, as in capture.
+    WriteTestPlugin("Desktop", {DiagonalAction(CmdRun, "true")});
+    const std::string up = "300,400 300,300 300,200 300,100\n";
+    EXPECT_EQ(Tool(up, {"-c", "Desktop"}, &status), std::vector<std::string>{"-"});
+    QuorvatUserOptions opts{};
+    DefaultUserOptions(&opts);
+    opts.tolerance = GetParam();
+    SetBehaviour(&opts, BehaveDefaultFallback, true);
+    ASSERT_TRUE(SaveUserOptions(&opts, kUserOptionsFileName));
+    EXPECT_EQ(Tool(up, {"-c", "Desktop"}, &status), std::vector<std::string>{"up"});
     unlink(dir.Sub("plugins/Default.qla").c_str());
     EXPECT_TRUE(Tool(down, {"-c", "Nameless"}, &status).empty()) << "no plugin to answer from";
     EXPECT_EQ(status, 1);
