@@ -112,7 +112,7 @@ void QuorvatMain(int argc, char **argv) {
     if (!resourcesMade) CreateSharedResources();
     BuildCharToKeycode();
 
-    about = MakeMsgDialog(labelAboutQuorvat, AboutQuorvatMsgs, 300, 50);
+    about = MakeAboutDialog();
     QuorvatDraw *draw = MakeQuorvatDraw();
     app = MakeQuorvatApp(6, 3, argc, argv);
     draw->app = app;

@@ -36,10 +36,6 @@ int TextWidth(XFontStruct *font, const XChar *s) {
     return XTextWidth(font, s, int(StrLength(s)));
 }
 
-void PlaceButtons(XDialog *dlog) {
-    XMoveWindow(dpy, dlog->no->window, dlog->width - 72, dlog->height - 32);
-    if (dlog->yes) XMoveWindow(dpy, dlog->yes->window, dlog->width - 144, dlog->height - 32);
-}
 
 // The record and its hidden window, sized from the body or from the message lines.
 XDialog *NewDialog(const XChar *title, const XChar *const *msgs, int wd, int ht) {
@@ -75,7 +71,30 @@ XDialog *NewDialog(const XChar *title, const XChar *const *msgs, int wd, int ht)
     SetHandler(dlog->wobj, KeyPress, DialogKeyPress);
     SetHandler(dlog->wobj, EnterNotify, DialogEnter);
     dlog->takefocus = 1;
+    dlog->basewidth = dlog->width;
     return dlog;
+}
+
+constexpr int kTitleGap = 12;  // between the logo and the title, and after the title
+
+int TitleWidth(const XDialog *dlog) { return TextWidth(labelFontinfo, dlog->title); }
+
+// Centred between the logo and the right edge, as the layout has it, but never into the logo.
+int TitleX(const XDialog *dlog) {
+    int x = (dlog->width - (LogoWidth() + TitleWidth(dlog))) / 2 + LogoWidth();
+    int least = 8 + LogoWidth() + kTitleGap;
+    return x < least ? least : x;
+}
+
+// Wide enough for the title beside the logo: never narrower than built, wider while a long
+// title is shown.
+void FitTitle(XDialog *dlog) {
+    int need = 8 + LogoWidth() + kTitleGap + TitleWidth(dlog) + kTitleGap + 8;
+    int w = need > dlog->basewidth ? need : dlog->basewidth;
+    if (w == dlog->width) return;
+    dlog->width = w;
+    XResizeWindow(dpy, dlog->window, unsigned(dlog->width), unsigned(dlog->height));
+    PlaceDialogButtons(dlog);
 }
 
 XButton *DialogButton(XDialog *dlog, const XChar *label, XButtonAction fn, int x) {
@@ -105,6 +124,20 @@ XDialog *MakeMsgDialog(const XChar *title, const XChar *const *msgs, int wd, int
     return dlog;
 }
 
+// The body holds every line and 8 pixels under the last one's descent before the button.
+XDialog *MakeAboutDialog() {
+    int n = 0;
+    while (AboutQuorvatMsgs[n]) ++n;
+    int h = txtCharht, lastBaseline = 24 + (n - 1) * (h + 2);
+    int body = lastBaseline + txtFontinfo->max_bounds.descent + 8 + 32 - (h + 48);
+    return MakeMsgDialog(labelAboutQuorvat, AboutQuorvatMsgs, 300, body > 50 ? body : 50);
+}
+
+void PlaceDialogButtons(XDialog *dlog) {
+    XMoveWindow(dpy, dlog->no->window, dlog->width - 72, dlog->height - 32);
+    if (dlog->yes) XMoveWindow(dpy, dlog->yes->window, dlog->width - 144, dlog->height - 32);
+}
+
 // Limits applied left and top first, then right and bottom, so a dialog larger than the
 // screen ends flush with the right or bottom edge.
 static int ClampToScreen(int centre, int size, int screenSize) {
@@ -129,6 +162,7 @@ bool MayTakeFocus() {
 
 void PopUpDialog(XDialog *dlog, const XChar *title, int px, int py) {
     FieldCopy(dlog->title, title);
+    FitTitle(dlog);
     int x = ClampToScreen(px, dlog->width, DisplayWidth(dpy, screen));
     int y = ClampToScreen(py, dlog->height, DisplayHeight(dpy, screen));
     XWindowAttributes wa;
@@ -153,8 +187,9 @@ void DialogNo(void *dlog) { XUnmapWindow(dpy, static_cast<XDialog *>(dlog)->wind
 void ResizeDialog(XDialog *dlog, int width, int height) {
     dlog->width = width + 8;
     dlog->height = LogoHeight() + 8 + height + 40;
+    dlog->basewidth = dlog->width;
     XResizeWindow(dpy, dlog->window, unsigned(dlog->width), unsigned(dlog->height));
-    PlaceButtons(dlog);
+    PlaceDialogButtons(dlog);
 }
 
 void DrawDialog(void *obj, XEvent *) {
@@ -170,9 +205,7 @@ void DrawDialog(void *obj, XEvent *) {
                   unsigned(L));
     XDrawBevel(0, w, dlog->gc, 8, 8, dlog->width - 16, L);
     XSetForeground(dpy, buttongc, black.pixel);
-    int tw = TextWidth(labelFontinfo, dlog->title);
-    XDrawString(dpy, w, buttongc, (dlog->width - (LogoWidth() + tw)) / 2 + LogoWidth(), h + L / 2,
-                dlog->title, int(StrLength(dlog->title)));
+    XDrawString(dpy, w, buttongc, TitleX(dlog), h + L / 2, dlog->title, int(StrLength(dlog->title)));
     if (dlog->show) {
         XMapWindow(dpy, dlog->show);
         return;

@@ -29,6 +29,7 @@ struct XDialog {
     // reaches the dialog, unless takefocus is 0 or another client holds the focus.
     Window focus;
     int takefocus;
+    int32_t basewidth;  // the width as built or fitted; a long title widens the dialog beyond it
 };
 
 extern XDialog *about, *confirm, *editname, *symselect;
@@ -45,6 +46,10 @@ XDialog *MakeDialog(const XChar *title, const XChar *const *msgs, XButtonAction 
                     int ht);
 // One "OK" button in the right-button place, stored in no; yes is null.
 XDialog *MakeMsgDialog(const XChar *title, const XChar *const *msgs, int wd, int ht);
+// The About dialog: a message dialog tall enough that its OK button stands clear of the lines.
+XDialog *MakeAboutDialog();
+// The window's size changed: the buttons go back to the bottom right corner.
+void PlaceDialogButtons(XDialog *dlog);
 // Centres the dialog on (px, py) of the root window within the screen and maps it raised.
 void PopUpDialog(XDialog *dlog, const XChar *title, int px, int py);
 void MousePopUpDialog(XDialog *dlog, const XChar *title);

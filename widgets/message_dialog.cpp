@@ -24,10 +24,10 @@ void FitToLines(XDialog *dlog) {
         if (w > widest) widest = w;
     }
     int L = logoImage ? logoImage->height : 0;
-    dlog->width = widest + 32;
+    dlog->width = dlog->basewidth = widest + 32;
     dlog->height = L + txtCharht + 48 + int(texts.size()) * (txtCharht + 2);
     XResizeWindow(dpy, dlog->window, unsigned(dlog->width), unsigned(dlog->height));
-    XMoveWindow(dpy, dlog->no->window, dlog->width - 72, dlog->height - 32);
+    PlaceDialogButtons(dlog);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The real binary makes its shared dialogs at start-up: hidden override-redirect windows on the
-// root of the size that a 300 by 50 body gives, one of them holding the plugin-name text field.
+// root of the size that a 300 by 50 body gives, one of them holding the plugin-name text field,
+// and the About dialog as wide and taller, so its button stands clear of its lines.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -16,6 +17,7 @@ constexpr int kLogoHeight = 57;
 struct Found {
     std::vector<Window> dialogs;
     int withNameField = 0;
+    int taller = 0;  // 332 wide and higher than the 300 by 50 body gives: About
 };
 
 // Hidden override-redirect children of the root, 332 wide and logo + text height + 98 high.
@@ -28,6 +30,7 @@ Found FindHiddenDialogs(Display *d, int textHeight) {
         XWindowAttributes wa;
         if (!XGetWindowAttributes(d, kids[i], &wa)) continue;
         if (!wa.override_redirect || wa.map_state != IsUnmapped) continue;
+        if (wa.width == 332 && wa.height > kLogoHeight + textHeight + 98) ++f.taller;
         if (wa.width != 332 || wa.height != kLogoHeight + textHeight + 98) continue;
         f.dialogs.push_back(kids[i]);
         Window r2, p2, *inner = nullptr;
@@ -59,9 +62,11 @@ TEST(StartupDialogs, AboutConfirmAndEditNameAreMadeHidden) {
     EXPECT_TRUE(WaitFor([&] {
         XSync(d, False);
         f = FindHiddenDialogs(d, textHeight);
-        return f.dialogs.size() >= 3 && f.withNameField >= 1;
-    })) << f.dialogs.size() << " dialogs, " << f.withNameField << " with the name field";
+        return f.dialogs.size() >= 2 && f.withNameField >= 1 && f.taller >= 1;
+    })) << f.dialogs.size() << " dialogs, " << f.withNameField << " with the name field, "
+        << f.taller << " taller";
     EXPECT_EQ(f.withNameField, 1);
+    EXPECT_EQ(f.taller, 1);
     q.Kill();
     XFreeFont(d, fixed);
     XCloseDisplay(d);

@@ -63,6 +63,44 @@ XFontStruct *TenPixelFont() {
     return &font;
 }
 
+// The About dialog's OK button stands clear of its last line (the address): nothing is drawn in
+// the 6 rows above the button, and the button's face is not written over.
+TEST_F(DialogTest, AboutKeepsItsButtonClearOfTheLines) {
+    XDialog *dlog = MakeAboutDialog();
+    PopUpDialog(dlog, labelAboutQuorvat, 500, 400);
+    ASSERT_TRUE(PumpUntil([dlog] { return Viewable(dlog->window); }));
+    PumpWidgets();
+    EXPECT_EQ(BlackPixelsIn(dlog->window, 8, dlog->height - 32 - 6, dlog->width - 16, 6), 0);
+    EXPECT_EQ(BlackPixelsIn(dlog->no->window, 0, 0, 64, 6), 0) << "no text over the button";
+    Hide(dlog);
+}
+
+// A title too long for the room beside the logo widens the dialog; the logo is never written
+// over, and a short title afterwards gives the dialog its width back.
+TEST_F(DialogTest, TitlesStayClearOfTheLogo) {
+    static const XChar *const msgs[] = {"a line", nullptr};
+    XDialog *dlog = MakeDialog("t", msgs, nullptr, 300, 50);
+    int built = dlog->width, Lw = logoImage->width;
+    PopUpDialog(dlog, "", 500, 400);
+    ASSERT_TRUE(PumpUntil([dlog] { return Viewable(dlog->window); }));
+    PumpWidgets();
+    int logoInk = BlackPixelsIn(dlog->window, 8, 8, Lw, L());
+    std::string title(50, 'W');
+    PopUpDialog(dlog, title.c_str(), 500, 400);
+    PumpUntil([&] { return GeometryOf(dlog->window).width > built; });
+    PumpWidgets();
+    EXPECT_GT(dlog->width, built);
+    EXPECT_EQ(BlackPixelsIn(dlog->window, 8, 8, Lw, L()), logoInk) << "the title runs into the logo";
+    int right = BlackPixelsIn(dlog->window, dlog->width - 20, 8, 12, L());
+    EXPECT_EQ(right, 0) << "the title runs off the right";
+    EXPECT_GT(BlackPixelsIn(dlog->window, 8 + Lw, 8, dlog->width - 16 - Lw, L()), 0) << "title drawn";
+    PopUpDialog(dlog, "short", 500, 400);
+    EXPECT_EQ(dlog->width, built);
+    PumpUntil([&] { return GeometryOf(dlog->window).width == built; });
+    EXPECT_EQ(GeometryOf(dlog->no->window).x, built - 72) << "the buttons follow the width";
+    Hide(dlog);
+}
+
 TEST_F(DialogTest, SizesFromMessagesOrFromTheBody) {
     const std::string w200(20, 'm'), w240(24, 'm'), w100(10, 'm');
     const XChar *two[] = {w200.c_str(), w240.c_str(), nullptr};
