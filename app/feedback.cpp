@@ -88,12 +88,14 @@ void StrokeFeedback(const QuorvatAction *ran, int x, int y) {
 Window FeedbackLabelWindow() { return label.window; }
 
 void WaitForEventOrFeedback() {
-    while (label.shown && !XPending(dpy)) {
+    // The time is checked before the queue, so a steady flow of events cannot keep the label up.
+    while (label.shown) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(label.until - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             HideFeedbackLabel();
             return;
         }
+        if (XPending(dpy)) return;
         pollfd p{ConnectionNumber(dpy), POLLIN, 0};
         poll(&p, 1, int(left.count()) + 1);
     }
