@@ -18,15 +18,43 @@ const TabRow kTabRows[] = {
     {CmdText, "hello world", true, 1, "Text: hello world"},
     {CmdText, "plain", false, 0, "Text: plain"},
     {CmdSound, "ding.au", false, 0, "Sound: ding.au"},
-    {CmdRun, "abcdefghijklmnopqrstuvwxyz0123", false, 0, "Run: abcdefghijklmnop..."},
+    {CmdRun, "abcdefghijklmnopqrstuvwxyz0123", false, 0, "Run: abcdefghijklmnopqrstuvwxyz0123"},
     {CmdRun, "abcdefghijklmnopq", false, 0, "Run: abcdefghijklmnopq"},
     {CmdRun, "system:wait", false, 0, "Run: system:wait"},
     {CmdRun, "system:sync", false, 0, "Run: system:sync"},
-    {CmdRun, "system:showquorvat", false, 0, "Run: system:showquorv..."},
+    {CmdRun, "system:showquorvat", false, 0, "Run: system:showquorvat"},
     {CmdRun, "", false, 0, "Run: "},
     {CmdInternet, "www.example.org", true, 1, "Internet: www.example.org"},
     {CmdInternet, "news", false, 0, "Internet: news"},
 };
+
+// A line shows as much of its command as the list's width holds: a text too long for it is cut
+// at the last character that leaves room for "...", and nothing is drawn at the list's edge.
+TEST_F(ActionEditorTest, ListLinesShowAsMuchAsFits) {
+    OpenNew();
+    std::string text;
+    for (int k = 0; k < 64; ++k) text += char('a' + k % 26);
+    ActionEditorAddCommand(CmdRun, text.c_str(), 0, 0, 0);
+    Settle();
+    std::string line = ListLines()[0];
+    ASSERT_GE(line.size(), 8u);
+    EXPECT_EQ(line.substr(line.size() - 3), "...");
+    std::string shown = line.substr(5, line.size() - 8);
+    EXPECT_EQ(line.substr(0, 5), "Run: ");
+    EXPECT_EQ(text.compare(0, shown.size(), shown), 0) << line;
+    XTextList *lst = CmdList();
+    auto width = [](const std::string &s) { return XTextWidth(txtFontinfo, s.c_str(), int(s.size())); };
+    EXPECT_LE(width(line), lst->width - 12);
+    EXPECT_GT(width("Run: " + text.substr(0, shown.size() + 1) + "..."), lst->width - 12)
+        << "one more character would not fit";
+    EXPECT_GT(shown.size(), 17u) << "more than the short form";
+    SetActionCommandSelected(lst, -1);
+    DrawTextList(lst, nullptr);
+    int ink = 0;
+    for (int y = 2; y < 2 + lst->itemheight; ++y)
+        for (int x = lst->width - 5; x < lst->width; ++x) ink += PixelAt(dpy, lst->window, x, y) == 0x000000u;
+    EXPECT_EQ(ink, 0) << "the line stays inside the list";
+}
 
 TEST_F(ActionEditorTest, EachTabMakesItsCommand) {
     for (const TabRow &row : kTabRows) {

@@ -39,27 +39,37 @@ const XChar *const tabWebsiteMsgs[] = {"Enter the web site, for example www.gnu.
 
 namespace {
 
-constexpr int kShortTextSize = 20;  // list lines show up to 17 characters of a text
+constexpr int kShortTextSize = 20;  // without a list to measure: up to 17 characters of a text
+constexpr int kListTextInset = 6;   // the text list draws its lines from x 6
 constexpr unsigned kMenuModifier = Mod1Mask;
 
 ActionTab *Tab(XTabBar *tbar) { return static_cast<ActionTab *>(tbar->owner); }
 XTextList *CommandList() { return static_cast<XTextList *>(act->lst); }
 
-// The list line of a command: the type's prefix and its text, short for every type but HotKey.
+int LineWidth(const std::string &s) { return XTextWidth(txtFontinfo, s.c_str(), int(s.size())); }
+
+// The room for a line in the command list: its width less the text's left inset on both sides.
+int ListTextRoom() {
+    XTextList *lst = act ? CommandList() : nullptr;
+    return lst ? lst->width - 2 * kListTextInset : 0;
+}
+
+// The list line of a command: the type's prefix and as much of its text as the list shows,
+// ended by "..." when cut. Without a list to measure, the text is cut to its short form.
 XChar *CommandLine(const QuorvatCmd *cmd) {
     const XChar *text = cmd->text ? cmd->text : "";
-    std::string line;
-    if (cmd->type < CmdLast) {
-        line = tabcmdTypeNames[cmd->type];
-    } else {
-        line = "Type " + std::to_string(cmd->type) + ": ";
-    }
-    if (cmd->type == CmdHotKey) {
-        line += text;
-    } else {
+    std::string prefix = cmd->type < CmdLast ? std::string(tabcmdTypeNames[cmd->type])
+                                             : "Type " + std::to_string(cmd->type) + ": ";
+    std::string line = prefix + text;
+    int room = ListTextRoom();
+    if (room <= 0) {
         XChar *shortText = MaxStrCopy(text, kShortTextSize);
-        line += shortText;
+        line = prefix + shortText;
         delete[] shortText;
+    } else if (LineWidth(line) > room) {
+        std::string body = text;
+        while (!body.empty() && LineWidth(prefix + body + "...") > room) body.pop_back();
+        line = prefix + body + "...";
     }
     return StrDup(line.c_str());
 }
