@@ -18,6 +18,7 @@
 
 #include "runtime/base_display.h"
 #include "support/input.h"
+#include "support/main_menu.h"
 #include "support/pixels.h"
 #include "support/probe.h"
 #include "support/runner.h"
@@ -105,27 +106,11 @@ TEST(ReadmeShotsE2E, TheBundledInstallationAsANewUserMeetsIt) {
     Shot(d, editor, "action-editor.png");
     XUnmapWindow(d, editor);
 
-    // Options, then Preferences: the Options entry of the menu bar follows three entries.
-    XFontStruct *label = XLoadQueryFont(d, buttonFontname);
-    if (!label) label = XLoadQueryFont(d, "fixed");
-    ASSERT_NE(label, nullptr);
-    int x = 8;
-    for (const char *e : {"Plug-In", "Action", "Symbol"}) x += XTextWidth(label, e, int(std::strlen(e))) + 16;
-    ASSERT_TRUE(MovePointer(m.x + x + 10, m.y + 8));
-    ASSERT_TRUE(PressButton(1));
-    Window menu = None;
-    ASSERT_TRUE(WaitFor([&] { return (menu = TopMenuOrDialog(d)) != None; })) << "the Options menu opens";
-    RootRect mr = RootRectOf(d, menu);
-    int row = label->max_bounds.ascent + label->max_bounds.descent + 6;
-    ASSERT_TRUE(MovePointer(mr.x + 20, mr.y + 4 + row / 2));
-    ASSERT_TRUE(MovePointer(mr.x + 22, mr.y + 4 + row / 2));
-    ASSERT_TRUE(ReleaseButton(1));
-    Window prefs = None;
-    ASSERT_TRUE(WaitFor([&] { return (prefs = FindMappedWindow(d, "Quorvat.Preferences")) != None; }));
+    Window prefs = OpenPreferencesThroughMenu(d, main);
+    ASSERT_NE(prefs, Window(None));
     ASSERT_TRUE(MovePointer(b.x + 150, b.y + 150));
     ASSERT_TRUE(WaitFor([&] { return !WindowPicture(d, prefs).empty(); }));
     Shot(d, prefs, "preferences.png");
-    XFreeFont(d, label);
 
     testsupport::EndChild(session);
     XCloseDisplay(d);

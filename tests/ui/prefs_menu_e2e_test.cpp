@@ -12,6 +12,7 @@
 
 #include "runtime/base_display.h"
 #include "support/input.h"
+#include "support/main_menu.h"
 #include "support/pixels.h"
 #include "support/runner.h"
 #include "support/xserver.h"
@@ -35,22 +36,8 @@ TEST(PrefsMenuE2E, PreferencesOpensOnTheStoredValuesAndOkWritesTheFile) {
     Window main = q.WaitForMappedWindow("Quorvat");
     ASSERT_NE(main, Window(None));
 
-    // The Options entry of the menu bar at the top of the main window, after three entries.
-    int x = 8;
-    for (const char *s : {"Plug-In", "Action", "Symbol"}) x += XTextWidth(label, s, int(strlen(s))) + 16;
-    RootRect m = RootRectOf(d, main);
-    ASSERT_TRUE(MovePointer(m.x + x + 10, m.y + 8));
-    ASSERT_TRUE(PressButton(1));
-    Window menu = None;
-    ASSERT_TRUE(WaitFor([&] { return (menu = TopMenuOrDialog(d)) != None; })) << "the Options menu opens";
-    RootRect mr = RootRectOf(d, menu);
-    int row = label->max_bounds.ascent + label->max_bounds.descent + 6;
-    ASSERT_TRUE(MovePointer(mr.x + 20, mr.y + 4 + row / 2));
-    ASSERT_TRUE(MovePointer(mr.x + 22, mr.y + 4 + row / 2));
-    ASSERT_TRUE(ReleaseButton(1));
-    Window prefs = None;
-    ASSERT_TRUE(WaitFor([&] { return (prefs = FindMappedWindow(d, "Quorvat.Preferences")) != None; }))
-        << "Preferences maps the dialog";
+    Window prefs = OpenPreferencesThroughMenu(d, main);
+    ASSERT_NE(prefs, Window(None));
 
     const int h = text->max_bounds.ascent + text->max_bounds.descent;
     RootRect p = RootRectOf(d, prefs);
