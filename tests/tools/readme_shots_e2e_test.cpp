@@ -75,8 +75,13 @@ TEST(ReadmeShotsE2E, TheBundledInstallationAsANewUserMeetsIt) {
     Window main = None;
     ASSERT_TRUE(WaitFor([&] { return (main = FindMappedWindow(d, "Quorvat.Application")) != None; }, 10000));
     ASSERT_TRUE(MovePointer(1000, 10));
-    std::string defaultPicture;
-    ASSERT_TRUE(WaitFor([&] { return !(defaultPicture = WindowPicture(d, main)).empty(); }));
+    // Drawn once two reads a poll apart agree.
+    std::string defaultPicture, previous;
+    ASSERT_TRUE(WaitFor([&] {
+        previous = defaultPicture;
+        defaultPicture = WindowPicture(d, main);
+        return !defaultPicture.empty() && defaultPicture == previous;
+    }));
     Shot(d, main, "main-window-default.png");
 
     // The main window follows the pointer into an application and shows its plugin.
@@ -84,8 +89,11 @@ TEST(ReadmeShotsE2E, TheBundledInstallationAsANewUserMeetsIt) {
     Probe browser("Navigator", "firefox", "Firefox", m.x + m.w + 20, 100, 300, 300);
     ASSERT_TRUE(browser.Map());
     RootRect b = RootRectOf(d, browser.window());
-    ASSERT_TRUE(MovePointer(b.x + 150, b.y + 150));
-    ASSERT_TRUE(WaitFor([&] { return WindowPicture(d, main) != defaultPicture; })) << "the Firefox plugin shows";
+    // The program selects crossings on a new window when it learns of it; until then an entry
+    // goes unseen, so the pointer goes out and in again while waiting.
+    ASSERT_TRUE(WaitFor([&] {
+        return MovePointer(1000, 700) && MovePointer(b.x + 150, b.y + 150) && WindowPicture(d, main) != defaultPicture;
+    }, 5000)) << "the Firefox plugin shows";
     Shot(d, main, "main-window.png");
 
     // Its children are the menu bar, the logo, the plugin's name button and the scrollbar; the
