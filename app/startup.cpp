@@ -8,6 +8,7 @@
 
 #include "core/state.h"
 #include "exec/keys.h"
+#include "exec/xtest.h"
 #include "exec/launch.h"
 #include "app/apptrack.h"
 #include "app/feedback.h"
@@ -101,6 +102,7 @@ void QuorvatMain(int argc, char **argv) {
     // font loads) and the key table follow the grab; nothing uses them before the windows are
     // made. The splash draws with the resources, so with the splash on they come first.
     user = GetUserOptions();
+    XTestDeliveryOn();  // with the preference on a server without XTest, says so at once
     bool resourcesMade = user->splash != 0;
     if (resourcesMade) {
         CreateSharedResources();

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <unistd.h>
 #include <cstring>
 
 #include <string>
@@ -186,6 +188,51 @@ TEST_F(XTestDeliveryE2E, TheShortPressIsARealClickOnlyWithXTest) {
         EXPECT_EQ(p.Count(ButtonPress), 1) << "the next press is a click again, not a stroke";
         q.Kill();
     }
+}
+
+// A second Xvfb without the XTest extension; its display name, or "" when it does not start.
+std::string StartServerWithoutXTest(pid_t *pid) {
+    int fds[2];
+    if (pipe(fds) != 0) return "";
+    testsupport::SpawnOptions o;
+    o.argv = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-extension", "XTEST",
+              "-screen", "0", "800x600x24"};
+    o.keep_fds = {fds[1]};
+    *pid = testsupport::Spawn(o);
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    return number.empty() ? "" : ":" + number;
+}
+
+TEST(XTestMissingE2E, WithoutTheExtensionOneLineSaysSoAtStartUp) {
+    pid_t server = -1;
+    std::string name = StartServerWithoutXTest(&server);
+    ASSERT_NE(name, "");
+    Display *d = XOpenDisplay(name.c_str());
+    ASSERT_NE(d, nullptr);
+    int ev, err, major, minor;
+    ASSERT_FALSE(XTestQueryExtension(d, &ev, &err, &major, &minor));
+    const std::string line = "The X server has no XTest extension: keys and clicks are sent as synthetic events.\n";
+    for (bool flag : {true, false}) {
+        TempInstallDir dir;
+        QuorvatPath = dir.path();
+        QuorvatUserOptions opts{};
+        DefaultUserOptions(&opts);
+        opts.splash = 0;
+        SetBehaviour(&opts, BehaveXTest, flag);
+        ASSERT_TRUE(SaveUserOptions(&opts, kUserOptionsFileName));
+        QuorvatProcess q;
+        ASSERT_TRUE(q.StartWithArgs({"-d", name, "-p", dir.path()}));
+        ASSERT_TRUE(WaitFor([&] { return DrawButtonGrabbed(d, 3); })) << "quorvat runs on the second server";
+        ASSERT_TRUE(WaitFor([&] { return q.Stdout().find('\n') != std::string::npos || !flag; }));
+        EXPECT_EQ(q.Stdout(), flag ? line : "") << (flag ? "once, with the preference" : "nothing without it");
+        q.Kill();
+    }
+    XCloseDisplay(d);
+    testsupport::EndChild(server);
 }
 
 }  // namespace
