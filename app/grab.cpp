@@ -91,6 +91,7 @@ bool GrabDrawButton(int button) {
         return false;
     }
     if (grabbedButton) UngrabExcept(grabbedButton, grabbedLocks, button, locks);
+    XFlush(dpy);
     grabbedButton = button;
     grabbedLocks = locks;
     return true;

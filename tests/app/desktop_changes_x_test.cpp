@@ -13,12 +13,14 @@
 #include "app/apptrack.h"
 #include "app/desktop_changes.h"
 #include "app/gesture.h"
+#include "app/grab.h"
 #include "core/state.h"
 #include "exec/keys.h"
 #include "exec/xtest.h"
 #include "runtime/base_display.h"
 #include "runtime/base_winobj.h"
 #include "store/options_file.h"
+#include "support/input.h"
 #include "support/probe.h"
 #include "support/xserver.h"
 
@@ -100,6 +102,55 @@ TEST_F(DesktopChangesTest, OurOwnXTestBindingsAreToldApartAndUndone) {
     }
     XSetInputFocus(dpy, PointerRoot, RevertToPointerRoot, CurrentTime);
     SetBehaviour(user, BehaveXTest, false);
+}
+
+// Caps Lock on would turn XTest's letters upper case; it is set aside for the text and back after.
+TEST_F(DesktopChangesTest, XTestTextTypesTheRightCaseWithCapsLockOn) {
+    SetBehaviour(user, BehaveXTest, true);
+    Probe p("probe", "Probe", "probe", 100, 100, 200, 200);
+    ASSERT_TRUE(p.Map());
+    XSetInputFocus(dpy, p.window(), RevertToPointerRoot, CurrentTime);
+    ASSERT_TRUE(TypeKeysym(XK_Caps_Lock));
+    XTestTypeText("aB");
+    ASSERT_TRUE(p.WaitForEvent([&](const ProbeEvent &) { return p.Count(KeyRelease) >= 3; }));
+    std::vector<unsigned> states;
+    for (const ProbeEvent &e : p.events())
+        if (e.type == KeyPress && e.keycode != XKeysymToKeycode(dpy, XK_Shift_L)) states.push_back(e.state);
+    EXPECT_EQ(states, (std::vector<unsigned>{0u, unsigned(ShiftMask)})) << "neither letter carries Lock";
+    XkbStateRec st;
+    XkbGetState(dpy, XkbUseCoreKbd, &st);
+    EXPECT_TRUE(st.locked_mods & LockMask) << "Caps Lock is on again";
+    TypeKeysym(XK_Caps_Lock);
+    XSetInputFocus(dpy, PointerRoot, RevertToPointerRoot, CurrentTime);
+    SetBehaviour(user, BehaveXTest, false);
+}
+
+// The lock combinations of the grab follow the preference when the grab is taken again, as the
+// preferences' OK does; the plain grab stays throughout.
+TEST_F(DesktopChangesTest, TheGrabCoversTheLockCombinationsOnlyWithThePreference) {
+    Display *o = OpenTestDisplay();
+    auto held = [&](unsigned mods) {
+        XErrorTrap trap(o);
+        XGrabButton(o, 3, mods, DefaultRootWindow(o), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None);
+        XUngrabButton(o, 3, mods, DefaultRootWindow(o));
+        return trap.Sync() == BadAccess;
+    };
+    const unsigned num = ModifierOfKeysym(XK_Num_Lock);
+    ASSERT_EQ(num, unsigned(Mod2Mask)) << "Xvfb's map puts Num Lock on Mod2";
+    ASSERT_TRUE(GrabDrawButton(3));
+    EXPECT_TRUE(held(0));
+    EXPECT_FALSE(held(LockMask));
+    SetBehaviour(user, BehaveLockKeys, true);
+    ASSERT_TRUE(GrabDrawButton(3));
+    for (unsigned m : {0u, unsigned(LockMask), num, LockMask | num}) EXPECT_TRUE(held(m)) << "modifiers " << m;
+    EXPECT_FALSE(held(ShiftMask));
+    EXPECT_FALSE(held(ShiftMask | num)) << "Shift still passes the press through";
+    SetBehaviour(user, BehaveLockKeys, false);
+    ASSERT_TRUE(GrabDrawButton(3));
+    EXPECT_TRUE(held(0));
+    EXPECT_FALSE(held(num));
+    ReleaseDrawButton();
+    XCloseDisplay(o);
 }
 
 TEST_F(DesktopChangesTest, ANewRootSizeReachesTheScreenAndTheFullOverlay) {
