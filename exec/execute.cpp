@@ -126,11 +126,13 @@ int ExecuteAction(QuorvatPlugin *pin, QuorvatAction *sa, Window mwin, Window kwi
 int ExecuteCommand(QuorvatPlugin *pin, QuorvatCmd *cmd, Window, Window kwin, int winx, int winy,
                    int rootx, int rooty) {
     if (!cmd) return 0;
-    // The previous command's events reach the server before this command starts.
-    XSync(dpy, False);
+    // The previous command's events reach the server before this command starts. Keys need no
+    // wait: they go out on our own connection, behind everything sent before them.
+    bool keys = cmd->type == CmdHotKey || cmd->type == CmdMenu || cmd->type == CmdText;
+    if (!keys) XSync(dpy, False);
     const XChar *text = cmd->text ? cmd->text : "";
     std::string xtestText;
-    bool xtest = (cmd->type == CmdHotKey || cmd->type == CmdMenu || cmd->type == CmdText) && XTestDeliveryOn();
+    bool xtest = keys && XTestDeliveryOn();
     KeyTarget t{None, winx, winy, rootx, rooty, xtest ? &xtestText : nullptr};
     switch (cmd->type) {
         case CmdHotKey:
