@@ -166,6 +166,8 @@ TEST_F(SymbolEditorE2E, NewSymbolIsSavedThenEditedAndDeletedThroughTheMenu) {
     ASSERT_TRUE(ClickIn(chooser, 4 + 8 + 30, kLogoHeight + 8 + 8 + 10));  // double click: chosen
     Time chosen = ServerTime(d);
     ASSERT_TRUE(WaitFor([&] { return Viewable(d, editor) && !Viewable(d, chooser); }));
+    // The editor maps before it paints: wait for the picture, not only for the window.
+    WaitFor([&] { return PixelAt(d, editor, 16 + 40 - 3, 100 + 40 - 3) == 0x000000u; });
     EXPECT_PIXEL(d, editor, 16 + 40 - 3, 100 + 40 - 3, 0x000000u) << "the saved vector is shown";
     ClickEditorButton(480);  // Cancel
     ASSERT_TRUE(WaitFor([&] { return !Viewable(d, editor); }));
