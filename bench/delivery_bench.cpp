@@ -15,11 +15,10 @@
 #include <vector>
 
 #include "core/state.h"
-#include "core/strutil.h"
-#include "store/options_file.h"
-#include "store/plugin_file.h"
+#include "support/behaviour_options.h"
 #include "support/input.h"
 #include "support/probe.h"
+#include "support/test_plugins.h"
 #include "support/xserver.h"
 
 namespace {
@@ -28,24 +27,8 @@ using Clock = std::chrono::steady_clock;
 
 void Install(const TempInstallDir &dir, bool xtest) {
     QuorvatPath = dir.path();
-    QuorvatUserOptions opts{};
-    DefaultUserOptions(&opts);
-    opts.splash = 0;
-    SetBehaviour(&opts, BehaveXTest, xtest);
-    SaveUserOptions(&opts, kUserOptionsFileName);
-    QuorvatPlugin p{};
-    FieldCopy(p.appname, "Probe");
-    FieldCopy(p.classname, "Probe.probe");
-    auto *a = new QuorvatAction{};
-    a->sym.npoints = 2;
-    a->sym.x[1] = a->sym.y[1] = 16;
-    a->sym.x[2] = a->sym.y[2] = 264;
-    auto *c = new QuorvatCmd{};
-    c->type = CmdText;
-    c->text = StrDup("x");
-    a->cmds[a->ncmds++] = c;
-    p.actions[p.nactions++] = a;
-    UnLoadPlugin(&p, "Probe.probe");
+    WriteBehaviourOptions(xtest ? BehaveXTest : 0);
+    WriteTestPlugin("Probe.probe", {DiagonalAction(CmdText, "x")});
 }
 
 // Waits for the probe's next key press; its arrival time, or a time point at zero on timeout.

@@ -10,35 +10,22 @@
 #include <string>
 
 #include "core/state.h"
-#include "core/strutil.h"
 #include "store/options_file.h"
 #include "store/plugin_file.h"
+#include "support/behaviour_options.h"
 #include "support/input.h"
 #include "support/probe.h"
 #include "support/runner.h"
+#include "support/test_plugins.h"
 #include "support/xserver.h"
 
 namespace {
 
-QuorvatAction *TouchAction(int x1, int y1, int x2, int y2, const std::string &path) {
-    auto *a = new QuorvatAction{};
-    a->sym.npoints = 2;
-    a->sym.x[1] = int16_t(x1), a->sym.y[1] = int16_t(y1);
-    a->sym.x[2] = int16_t(x2), a->sym.y[2] = int16_t(y2);
-    FieldCopy(a->name, "touch");
-    auto *c = new QuorvatCmd{};
-    c->type = CmdRun;
-    c->text = StrDup(("touch " + path).c_str());
-    a->cmds[a->ncmds++] = c;
+// An action that touches `path` on a stroke to the right.
+QuorvatAction *RightwardTouch(const std::string &path) {
+    QuorvatAction *a = DiagonalAction(CmdRun, "touch " + path);
+    a->sym.y[1] = a->sym.y[2] = 140;
     return a;
-}
-
-void WritePlugin(const char *cls, QuorvatAction *action) {
-    QuorvatPlugin p{};
-    FieldCopy(p.appname, cls);
-    FieldCopy(p.classname, cls);
-    p.actions[p.nactions++] = action;
-    ASSERT_NE(UnLoadPlugin(&p, cls), nullptr);
 }
 
 bool DialogShown(Display *d) {
@@ -51,18 +38,11 @@ protected:
         d = OpenTestDisplay();
         QuorvatPath = dir.path();
         // The Default plugin answers a stroke down and right.
-        WritePlugin("Default", TouchAction(16, 16, 264, 264, dir.Sub("default")));
+        WriteTestPlugin("Default", {DiagonalAction(CmdRun, "touch " + dir.Sub("default"))});
     }
     void TearDown() override {
         q.Kill();
         XCloseDisplay(d);
-    }
-    void SaveFlags(int32_t flags) {
-        QuorvatUserOptions opts{};
-        DefaultUserOptions(&opts);
-        opts.splash = 0;
-        for (int32_t f : {BehaveDefaultFallback, BehaveNoDownloadOffer}) SetBehaviour(&opts, f, (flags & f) != 0);
-        ASSERT_TRUE(SaveUserOptions(&opts, kUserOptionsFileName));
     }
     void Start() {
         ASSERT_TRUE(q.Start(dir));
@@ -83,9 +63,9 @@ TEST_F(BehaviourE2E, TheDefaultPluginFollowsAnApplicationsOwnActionsOnlyWithTheF
         SCOPED_TRACE(fallback ? "fallback on" : "fallback off");
         unlink(dir.Sub("default").c_str());
         unlink(dir.Sub("own").c_str());
-        SaveFlags(fallback ? BehaveDefaultFallback : 0);
+        WriteBehaviourOptions(fallback ? BehaveDefaultFallback : 0);
         // The application's plugin answers only a stroke to the right.
-        WritePlugin("Probe.probe", TouchAction(16, 140, 264, 140, dir.Sub("own")));
+        WriteTestPlugin("Probe.probe", {RightwardTouch(dir.Sub("own"))});
         Start();
         Probe p("probe", "Probe", "probe", 300, 200, 500, 400);
         ASSERT_TRUE(p.Map());
@@ -100,7 +80,7 @@ TEST_F(BehaviourE2E, TheDefaultPluginFollowsAnApplicationsOwnActionsOnlyWithTheF
 }
 
 TEST_F(BehaviourE2E, WithoutTheDownloadOfferANewApplicationUsesTheDefaultPluginAtOnce) {
-    SaveFlags(BehaveNoDownloadOffer);
+    WriteBehaviourOptions(BehaveNoDownloadOffer);
     Start();
     Probe p("nameless", "Nameless", "nameless", 300, 200, 500, 400);
     ASSERT_TRUE(p.Map());

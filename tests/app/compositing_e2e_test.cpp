@@ -13,6 +13,7 @@
 
 #include "core/state.h"
 #include "store/options_file.h"
+#include "support/behaviour_options.h"
 #include "support/input.h"
 #include "support/pixels.h"
 #include "support/probe.h"
@@ -57,11 +58,7 @@ protected:
         Atom cm = XInternAtom(d, "_NET_WM_CM_S0", False);
         ASSERT_TRUE(WaitFor([&] { return XGetSelectionOwner(d, cm) != None; })) << "xcompmgr did not start";
         QuorvatPath = dir.path();
-        QuorvatUserOptions opts{};
-        DefaultUserOptions(&opts);
-        opts.splash = 0;
-        SetBehaviour(&opts, BehaveNoDownloadOffer, true);  // no dialog over the stroke's end
-        ASSERT_TRUE(SaveUserOptions(&opts, kUserOptionsFileName));
+        WriteBehaviourOptions(BehaveNoDownloadOffer);  // no dialog over the stroke's end
         ASSERT_TRUE(q.Start(dir));
         ASSERT_TRUE(q.WaitForDrawButtonGrab(3));
         ASSERT_NE(q.WaitForMappedWindow("Quorvat"), Window(None));

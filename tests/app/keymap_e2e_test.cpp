@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "core/state.h"
-#include "core/strutil.h"
-#include "store/options_file.h"
-#include "store/plugin_file.h"
+#include "support/behaviour_options.h"
 #include "support/input.h"
 #include "support/probe.h"
 #include "support/runner.h"
 #include "support/spawn.h"
+#include "support/test_plugins.h"
 #include "support/xserver.h"
 
 namespace {
@@ -36,24 +35,8 @@ TEST(KeymapE2E, AfterXmodmapSwapsTwoLettersTextTypesTheIntendedOnes) {
         SCOPED_TRACE(xtest ? "XTest delivery" : "synthetic delivery");
         TempInstallDir dir;
         QuorvatPath = dir.path();
-        QuorvatUserOptions opts{};
-        DefaultUserOptions(&opts);
-        opts.splash = 0;
-        SetBehaviour(&opts, BehaveXTest, xtest);
-        ASSERT_TRUE(SaveUserOptions(&opts, kUserOptionsFileName));
-        QuorvatPlugin p{};
-        FieldCopy(p.appname, "Probe");
-        FieldCopy(p.classname, "Probe.probe");
-        auto *a = new QuorvatAction{};
-        a->sym.npoints = 2;
-        a->sym.x[1] = a->sym.y[1] = 16;
-        a->sym.x[2] = a->sym.y[2] = 264;
-        auto *c = new QuorvatCmd{};
-        c->type = CmdText;
-        c->text = StrDup("ab");
-        a->cmds[a->ncmds++] = c;
-        p.actions[p.nactions++] = a;
-        ASSERT_NE(UnLoadPlugin(&p, "Probe.probe"), nullptr);
+        WriteBehaviourOptions(xtest ? BehaveXTest : 0);
+        WriteTestPlugin("Probe.probe", {DiagonalAction(CmdText, "ab")});
 
         QuorvatProcess q;
         ASSERT_TRUE(q.Start(dir));

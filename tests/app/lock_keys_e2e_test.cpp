@@ -10,12 +10,11 @@
 #include <vector>
 
 #include "core/state.h"
-#include "core/strutil.h"
-#include "store/options_file.h"
-#include "store/plugin_file.h"
+#include "support/behaviour_options.h"
 #include "support/input.h"
 #include "support/probe.h"
 #include "support/runner.h"
+#include "support/test_plugins.h"
 #include "support/xserver.h"
 
 namespace {
@@ -55,24 +54,8 @@ TEST(LockKeysE2E, ALockKeyStopsStrokesOnlyWithoutThePreference) {
                      (r.flag ? ", preference on" : ", preference off"));
         TempInstallDir dir;
         QuorvatPath = dir.path();
-        QuorvatUserOptions opts{};
-        DefaultUserOptions(&opts);
-        opts.splash = 0;
-        SetBehaviour(&opts, BehaveLockKeys, r.flag);
-        ASSERT_TRUE(SaveUserOptions(&opts, kUserOptionsFileName));
-        QuorvatPlugin p{};
-        FieldCopy(p.appname, "Probe");
-        FieldCopy(p.classname, "Probe.probe");
-        auto *a = new QuorvatAction{};
-        a->sym.npoints = 2;
-        a->sym.x[1] = a->sym.y[1] = 16;
-        a->sym.x[2] = a->sym.y[2] = 264;
-        auto *c = new QuorvatCmd{};
-        c->type = CmdRun;
-        c->text = StrDup(("touch " + dir.Sub("ran")).c_str());
-        a->cmds[a->ncmds++] = c;
-        p.actions[p.nactions++] = a;
-        ASSERT_NE(UnLoadPlugin(&p, "Probe.probe"), nullptr);
+        WriteBehaviourOptions(r.flag ? BehaveLockKeys : 0);
+        WriteTestPlugin("Probe.probe", {DiagonalAction(CmdRun, "touch " + dir.Sub("ran"))});
 
         QuorvatProcess q;
         ASSERT_TRUE(q.Start(dir));
@@ -82,7 +65,9 @@ TEST(LockKeysE2E, ALockKeyStopsStrokesOnlyWithoutThePreference) {
         ASSERT_TRUE(probe.Map());
         LockOn lock(r.lock);
         ASSERT_NE(PointerState(d) & (r.lock == XK_Caps_Lock ? LockMask : Mod2Mask), 0u) << "the lock is on";
-        if (r.held) ASSERT_TRUE(KeyDown(r.held));
+        if (r.held) {
+            ASSERT_TRUE(KeyDown(r.held));
+        }
         if (r.runs) {
             DrawStroke(d, 320, 220, 10, 10, 20);
             EXPECT_TRUE(WaitFor([&] { return FileExists(dir.Sub("ran")); })) << "the stroke ran nothing";
@@ -91,11 +76,13 @@ TEST(LockKeysE2E, ALockKeyStopsStrokesOnlyWithoutThePreference) {
             EXPECT_TRUE(probe.WaitForEvent([](const ProbeEvent &e) { return e.type == ButtonPress; }))
                 << "the press did not reach the application";
             for (const ProbeEvent &e : probe.events())
-                if (e.type == ButtonPress) EXPECT_FALSE(e.send_event) << "the press itself, not a copy";
+                EXPECT_TRUE(e.type != ButtonPress || !e.send_event) << "the press itself, not a copy";
             EXPECT_FALSE(StrokeOverlayShown(d));
             EXPECT_FALSE(FileExists(dir.Sub("ran")));
         }
-        if (r.held) ASSERT_TRUE(KeyUp(r.held));
+        if (r.held) {
+            ASSERT_TRUE(KeyUp(r.held));
+        }
     }
     XCloseDisplay(d);
 }

@@ -17,34 +17,18 @@
 #include "core/strutil.h"
 #include "store/options_file.h"
 #include "store/plugin_file.h"
+#include "support/behaviour_options.h"
 #include "support/input.h"
 #include "support/probe.h"
 #include "support/runner.h"
 #include "support/spawn.h"
+#include "support/test_plugins.h"
 #include "support/wm.h"
 #include "support/xserver.h"
 
 extern char **environ;
 
 namespace {
-
-QuorvatCmd *Command(QuorvatCmdType type, const std::string &text) {
-    auto *c = new QuorvatCmd{};
-    c->type = type;
-    c->text = StrDup(text.c_str());
-    return c;
-}
-
-// A straight symbol from (x1, y1) to (x2, y2) on the canvas.
-QuorvatAction *Action(const char *name, int x1, int y1, int x2, int y2, QuorvatCmd *cmd) {
-    auto *a = new QuorvatAction{};
-    a->sym.npoints = 2;
-    a->sym.x[1] = int16_t(x1), a->sym.y[1] = int16_t(y1);
-    a->sym.x[2] = int16_t(x2), a->sym.y[2] = int16_t(y2);
-    FieldCopy(a->name, name);
-    a->cmds[a->ncmds++] = cmd;
-    return a;
-}
 
 class XTestDeliveryE2E : public ::testing::Test {
 protected:
@@ -63,21 +47,13 @@ protected:
     // Options with or without XTest delivery; the xterm's plugin types the text on a stroke down
     // and right, and sends Control-c on a stroke to the right.
     void Install(bool xtest) {
-        QuorvatUserOptions opts{};
-        DefaultUserOptions(&opts);
-        opts.splash = 0;
-        SetBehaviour(&opts, BehaveXTest, xtest);
-        ASSERT_TRUE(SaveUserOptions(&opts, kUserOptionsFileName));
-        QuorvatPlugin p{};
-        FieldCopy(p.appname, "XTerm");
-        FieldCopy(p.classname, "XTerm.xterm");
-        p.actions[p.nactions++] = Action("text", 16, 16, 264, 264, Command(CmdText, "h\xc3\xa9llo w\xc3\xb6rld \xe2\x82\xac\n"));
-        QuorvatCmd *hot = Command(CmdHotKey, "Control-c");
-        hot->nkeys = 1;
-        hot->keycode[0] = uint8_t(XKeysymToKeycode(d, XK_c));
-        hot->keystate[0] = ControlMask;
-        p.actions[p.nactions++] = Action("interrupt", 16, 140, 264, 140, hot);
-        ASSERT_NE(UnLoadPlugin(&p, "XTerm.xterm"), nullptr);
+        WriteBehaviourOptions(xtest ? BehaveXTest : 0);
+        QuorvatAction *hot = DiagonalAction(CmdHotKey, "Control-c");
+        hot->sym.y[1] = hot->sym.y[2] = 140;  // a stroke to the right
+        hot->cmds[0]->nkeys = 1;
+        hot->cmds[0]->keycode[0] = uint8_t(XKeysymToKeycode(d, XK_c));
+        hot->cmds[0]->keystate[0] = ControlMask;
+        WriteTestPlugin("XTerm.xterm", {DiagonalAction(CmdText, "h\xc3\xa9llo w\xc3\xb6rld \xe2\x82\xac\n"), hot});
         ASSERT_TRUE(q.Start(dir));
         ASSERT_TRUE(q.WaitForDrawButtonGrab(3));
         ASSERT_NE(q.WaitForMappedWindow("Quorvat"), Window(None));
@@ -219,11 +195,7 @@ TEST(XTestMissingE2E, WithoutTheExtensionOneLineSaysSoAtStartUp) {
     for (bool flag : {true, false}) {
         TempInstallDir dir;
         QuorvatPath = dir.path();
-        QuorvatUserOptions opts{};
-        DefaultUserOptions(&opts);
-        opts.splash = 0;
-        SetBehaviour(&opts, BehaveXTest, flag);
-        ASSERT_TRUE(SaveUserOptions(&opts, kUserOptionsFileName));
+        WriteBehaviourOptions(flag ? BehaveXTest : 0);
         QuorvatProcess q;
         ASSERT_TRUE(q.StartWithArgs({"-d", name, "-p", dir.path()}));
         ASSERT_TRUE(WaitFor([&] { return DrawButtonGrabbed(d, 3); })) << "quorvat runs on the second server";
