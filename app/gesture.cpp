@@ -188,7 +188,8 @@ void FinishStroke(QuorvatDraw *d, const GestureTrack *t, const GestureTarget *g,
     if (!release) return;
     if (t->drawmoved >= user->sensitivity && RecordStroke(t->npts, t->xbuf, t->ybuf)) return;
     if (t->drawmoved < user->sensitivity) {
-        if (XTestDeliveryOn()) XTestClickThroughGrab(g->rootx, g->rooty);
+        // Our own windows take the synthetic click they were made for, whatever the delivery.
+        if (!g->own && XTestDeliveryOn()) XTestClickThroughGrab(g->rootx, g->rooty);
         else if (g->mwin) SendClick(g);
     } else if (node) {
         StrokeFeedback(MatchStroke(node->plugin, t, g), release->x_root, release->y_root);
