@@ -163,26 +163,30 @@ std::vector<KeyCode> SpareKeys() {
     return spare;
 }
 
-// Binds a distinct spare key code to every symbol still unbound, as far as the spares go; the
-// characters left without one are dropped. Returns the key codes bound.
-std::vector<KeyCode> BindMissing(std::vector<PlannedKey> *plan) {
-    std::vector<KeyCode> spare = SpareKeys(), bound;
+// Binds a spare key code to each distinct symbol still unbound in plan[start..], until the spares
+// run out; returns where the part that can be typed ends. With no spare at all, characters without
+// a key are dropped.
+size_t BindSegment(std::vector<PlannedKey> *plan, size_t start, std::vector<KeyCode> *bound) {
+    std::vector<KeyCode> spare = SpareKeys();
     std::vector<KeySym> syms;
-    for (PlannedKey &p : *plan) {
+    size_t end = start;
+    for (; end < plan->size(); ++end) {
+        PlannedKey &p = (*plan)[end];
         if (p.unbound == NoSymbol) continue;
         size_t i = 0;
         while (i < syms.size() && syms[i] != p.unbound) ++i;
-        if (i == syms.size() && i < spare.size()) {
+        if (i == syms.size() && !spare.empty()) {
+            if (i == spare.size()) break;  // the rest after these are typed and undone
             syms.push_back(p.unbound);
-            bound.push_back(spare[i]);
+            bound->push_back(spare[i]);
         }
-        p.key = i < bound.size() ? bound[i] : 0;
+        p.key = i < bound->size() ? (*bound)[i] : 0;
         p.unbound = NoSymbol;
     }
     OwnKeymapChange([&] {
-        for (size_t i = 0; i < bound.size(); ++i) XChangeKeyboardMapping(dpy, bound[i], 1, &syms[i], 1);
+        for (size_t i = 0; i < bound->size(); ++i) XChangeKeyboardMapping(dpy, (*bound)[i], 1, &syms[i], 1);
     });
-    return bound;
+    return end;
 }
 
 void Restore(const std::vector<KeyCode> &bound) {
@@ -216,17 +220,21 @@ void XTestTypeText(const std::string &text) {
         PlannedKey p;
         if (PlanKey(cp, &p)) plan.push_back(p);
     }
-    std::vector<KeyCode> bound = BindMissing(&plan);
-    auto type = [&] {
-        CapsAside caps;
-        ModifierMap mods;
-        for (const PlannedKey &p : plan)
-            if (p.key) Stroke(p.key, mods.Keys(p.state));
-    };
-    // The first press of a newly bound key makes XKB report the whole map changed.
-    if (bound.empty()) type();
-    else OwnKeymapChange(type);
-    Restore(bound);
+    for (size_t start = 0; start < plan.size();) {
+        std::vector<KeyCode> bound;
+        size_t end = BindSegment(&plan, start, &bound);
+        auto type = [&] {
+            CapsAside caps;
+            ModifierMap mods;
+            for (size_t i = start; i < end; ++i)
+                if (plan[i].key) Stroke(plan[i].key, mods.Keys(plan[i].state));
+        };
+        // The first press of a newly bound key makes XKB report the whole map changed.
+        if (bound.empty()) type();
+        else OwnKeymapChange(type);
+        Restore(bound);
+        start = end;
+    }
     XFlush(dpy);
 }
 

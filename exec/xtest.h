@@ -17,8 +17,9 @@ bool XTestDeliveryOn();
 // released in reverse order. A Caps Lock that is on is set aside for the stroke.
 void XTestHotKey(unsigned keycode, unsigned keystate);
 // Types a text: UTF-8 when the whole text is valid UTF-8, else one character per byte (Latin-1).
-// Line feed and tab type Return and Tab. Characters without a key are bound to a spare key code
-// for the text; a character without a key symbol or without a spare key code is skipped.
+// Line feed and tab type Return and Tab. Characters without a key are bound to spare key codes for
+// the text (in parts when there are more of them than spares); a character without a key symbol,
+// or any when the map has no spare key code, is skipped.
 void XTestTypeText(const std::string &text);
 // A real click of `button` at root (rootx, rooty): motion there, press, release, synchronised so
 // the server has delivered it before the caller takes a grab again.

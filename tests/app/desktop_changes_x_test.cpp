@@ -104,6 +104,47 @@ TEST_F(DesktopChangesTest, OurOwnXTestBindingsAreToldApartAndUndone) {
     SetBehaviour(user, BehaveXTest, false);
 }
 
+// More characters without a key than spare key codes: they are typed in parts, each part on the
+// spares, which are free again at the end.
+TEST_F(DesktopChangesTest, XTestTypesMoreMissingCharactersThanThereAreSpares) {
+    Display *o = OpenTestDisplay();
+    int minKey, maxKey, per;
+    XDisplayKeycodes(o, &minKey, &maxKey);
+    KeySym *map = XGetKeyboardMapping(o, KeyCode(minKey), maxKey - minKey + 1, &per);
+    std::vector<KeyCode> spare;
+    for (int k = minKey; k <= maxKey; ++k) {
+        bool empty = true;
+        for (int i = 0; i < per; ++i) empty = empty && map[(k - minKey) * per + i] == NoSymbol;
+        if (empty) spare.push_back(KeyCode(k));
+    }
+    XFree(map);
+    ASSERT_GT(spare.size(), 2u);
+    KeySym filler = XK_F35, none = NoSymbol;
+    for (size_t i = 2; i < spare.size(); ++i) XChangeKeyboardMapping(o, spare[i], 1, &filler, 1);
+    XSync(o, False);
+
+    SetBehaviour(user, BehaveXTest, true);
+    Probe p("probe", "Probe", "probe", 100, 100, 200, 200);
+    ASSERT_TRUE(p.Map());
+    XSetInputFocus(dpy, p.window(), RevertToPointerRoot, CurrentTime);
+    XTestTypeText("\xc3\xa0\xc3\xa9\xc3\xae\xc3\xb5\xc3\xbc");  // à é î õ ü
+    EXPECT_TRUE(p.WaitForEvent([&](const ProbeEvent &) { return p.Count(KeyRelease) == 5; })) << p.Count(KeyRelease);
+    for (const ProbeEvent &e : p.events())
+        EXPECT_TRUE(e.type != KeyPress || e.keycode == spare[0] || e.keycode == spare[1]) << e.keycode;
+    for (KeyCode k : {spare[0], spare[1]}) {
+        int n;
+        KeySym *now = XGetKeyboardMapping(o, k, 1, &n);
+        EXPECT_EQ(now[0], NoSymbol) << "spare " << int(k) << " is free again";
+        XFree(now);
+    }
+    for (size_t i = 2; i < spare.size(); ++i) XChangeKeyboardMapping(o, spare[i], 1, &none, 1);
+    XSync(o, False);
+    XCloseDisplay(o);
+    Pump();
+    XSetInputFocus(dpy, PointerRoot, RevertToPointerRoot, CurrentTime);
+    SetBehaviour(user, BehaveXTest, false);
+}
+
 // Caps Lock on would turn XTest's letters upper case; it is set aside for the text and back after.
 TEST_F(DesktopChangesTest, XTestTextTypesTheRightCaseWithCapsLockOn) {
     SetBehaviour(user, BehaveXTest, true);
