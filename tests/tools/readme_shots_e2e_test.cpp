@@ -1,8 +1,8 @@
 // What a new user sees, from the bundled installation through quorvat-session on a fresh HOME:
 // the main window on the Default plugin, the main window following the pointer into a browser
-// (its plugin's seven actions), the action editor on that plugin's first action, and the
-// preferences fitted to the machine. With QUORVAT_SHOTS_DIR set the four pictures of the README
-// are written there (scripts/screenshots), as on a desktop with xdg-open and paplay (stand-ins on
+// (its plugin's seven actions), the action editor on that plugin's first action, the
+// preferences fitted to the machine and the symbol chooser with the starter symbols. With QUORVAT_SHOTS_DIR set the four pictures of the README
+// and the chooser's picture are written there (scripts/screenshots), as on a desktop with xdg-open and paplay (stand-ins on
 // the PATH); otherwise only the windows' appearance is checked.
 #include <gtest/gtest.h>
 
@@ -119,6 +119,15 @@ TEST(ReadmeShotsE2E, TheBundledInstallationAsANewUserMeetsIt) {
     ASSERT_TRUE(MovePointer(b.x + 150, b.y + 150));
     ASSERT_TRUE(WaitFor([&] { return !WindowPicture(d, prefs).empty(); }));
     Shot(d, prefs, "preferences.png");
+    XUnmapWindow(d, prefs);
+
+    // Symbol, then Edit: the chooser shows the library, the twelve starter symbols.
+    ASSERT_TRUE(ChooseMenuItem(d, main, 2, 1));
+    Window chooser = None;
+    ASSERT_TRUE(WaitFor([&] { return (chooser = TopMenuOrDialog(d)) != None && RootRectOf(d, chooser).h > 300; }))
+        << "the symbol chooser opens";
+    ASSERT_TRUE(WaitFor([&] { return !WindowPicture(d, chooser).empty(); }));
+    Shot(d, chooser, "symbol-chooser.png");
 
     testsupport::EndChild(session);
     XCloseDisplay(d);
