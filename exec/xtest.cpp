@@ -1,6 +1,6 @@
 // XTest delivery: hot keys with their modifiers pressed as real keys, typed text (with spare key
 // codes bound for characters the keyboard map lacks) and real clicks. XTestTypeText is the
-// involved one: it plans every character's key first, binds what is missing once, types, restores.
+// involved one: it plans every character's key, binds what is missing, types, and restores.
 #include "exec/xtest.h"
 
 #include <X11/XKBlib.h>

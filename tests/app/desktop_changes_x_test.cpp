@@ -14,6 +14,7 @@
 #include "app/desktop_changes.h"
 #include "app/gesture.h"
 #include "app/grab.h"
+#include "app/startup.h"
 #include "core/state.h"
 #include "exec/keys.h"
 #include "exec/xtest.h"
@@ -38,6 +39,8 @@ protected:
         draw = MakeQuorvatDraw();
         CreateAppTrack();
         FollowDesktopChanges(draw);
+        // As in the program: windows that vanish while tracking looks at them are no failure.
+        XSetErrorHandler(QuorvatXErrorHandler);
         XSync(dpy, False);
     }
     // Dispatches what has arrived, as the main loop does; returns the MappingNotify events seen.
@@ -186,6 +189,27 @@ TEST_F(DesktopChangesTest, TheGrabCoversTheLockCombinationsOnlyWithThePreference
     for (unsigned m : {0u, unsigned(LockMask), num, LockMask | num}) EXPECT_TRUE(held(m)) << "modifiers " << m;
     EXPECT_FALSE(held(ShiftMask));
     EXPECT_FALSE(held(ShiftMask | num)) << "Shift still passes the press through";
+    // Num Lock moved to Mod3 by another client: the grab follows the modifier map.
+    auto moveNumLock = [&](int from, int to) {
+        XModifierKeymap *m = XGetModifierMapping(o);
+        KeyCode k = XKeysymToKeycode(o, XK_Num_Lock);
+        m = XDeleteModifiermapEntry(m, k, from);
+        m = XInsertModifiermapEntry(m, k, to);
+        int status;
+        while ((status = XSetModifierMapping(o, m)) == MappingBusy) XSync(o, False);
+        XFreeModifiermap(m);
+        return status == MappingSuccess;
+    };
+    ASSERT_TRUE(moveNumLock(Mod2MapIndex, Mod3MapIndex));
+    EXPECT_TRUE(WaitFor([&] {
+        Pump();
+        return held(Mod3Mask) && !held(Mod2Mask);
+    })) << "the grab covers Mod3, where Num Lock now is";
+    ASSERT_TRUE(moveNumLock(Mod3MapIndex, Mod2MapIndex));
+    EXPECT_TRUE(WaitFor([&] {
+        Pump();
+        return held(Mod2Mask) && !held(Mod3Mask);
+    }));
     SetBehaviour(user, BehaveLockKeys, false);
     ASSERT_TRUE(GrabDrawButton(3));
     EXPECT_TRUE(held(0));
