@@ -119,8 +119,12 @@ struct Recorder {
     }
 };
 
-// "The application": a plain top-level window over the whole screen that reads its events
-// as they come.
+// The program's main window stands at (0, 0), 468 wide, in sight as on a desktop; the
+// application fills the screen right of it, and strokes start inside the application.
+constexpr int kAppX = 470;
+constexpr int kStartX = 480, kStartY = 100;
+
+// "The application": a plain top-level window that reads its events as they come.
 struct PlainClient {
     Display *d = nullptr;
     Window w = None;
@@ -128,7 +132,8 @@ struct PlainClient {
     void Map() {
         d = OpenTestDisplay();
         int s = DefaultScreen(d);
-        w = XCreateSimpleWindow(d, RootWindow(d, s), 0, 0, 1024, 768, 0, BlackPixel(d, s), WhitePixel(d, s));
+        w = XCreateSimpleWindow(d, RootWindow(d, s), kAppX, 0, unsigned(DisplayWidth(d, s) - kAppX),
+                                unsigned(DisplayHeight(d, s)), 0, BlackPixel(d, s), WhitePixel(d, s));
         XClassHint ch{const_cast<char *>("bench"), const_cast<char *>("Bench")};
         XSetClassHint(d, w, &ch);
         XSelectInput(d, w, KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
@@ -238,6 +243,18 @@ QuorvatAction *LineAction(int x1, int y1, int x2, int y2, QuorvatCmdType type, c
     return a;
 }
 
+// Zigzags over the whole canvas, a different step for each, that no straight stroke matches.
+QuorvatAction *ZigzagAction(int k) {
+    auto *a = LineAction(16, 16, 264, 264, CmdText, "z");
+    int n = 0, step = 8 * (1 + k % 4);
+    for (int x = 16; x <= 264 && n < 62; x += step, ++n) {
+        a->sym.x[n + 1] = int16_t(x);
+        a->sym.y[n + 1] = int16_t(n % 2 ? 264 : 16);
+    }
+    a->sym.npoints = n;
+    return a;
+}
+
 struct Bench {
     Recorder rec;
     PlainClient app;
@@ -279,6 +296,8 @@ struct Bench {
         // Horizontal first, so a diagonal is tried against it and passes on to the key.
         p.actions[p.nactions++] = LineAction(16, 136, 264, 136, CmdRun, "touch " + effectFile);
         p.actions[p.nactions++] = LineAction(16, 16, 264, 264, CmdText, "k");
+        // A full grid of busy icons for the main window to repaint at the first motion.
+        for (int k = 2; k < 18; ++k) p.actions[p.nactions++] = ZigzagAction(k);
         if (!UnLoadPlugin(&p, "Bench.bench")) Fail("cannot write the plugin");
     }
 
@@ -400,13 +419,13 @@ struct Bench {
         return t0;
     }
     double ReleaseToKey() {
-        auto t0 = MovedThenRelease(Button3, 200, 150, Staircase(200, 150, 300));
+        auto t0 = MovedThenRelease(Button3, kStartX, kStartY, Staircase(kStartX, kStartY, 300));
         double ms = Ms(t0, app.Wait(KeyPress));
         AwaitStrokeEnd();
         return ms;
     }
     double BareRelease() {
-        auto t0 = MovedThenRelease(Button1, 200, 150, Staircase(200, 150, 300));
+        auto t0 = MovedThenRelease(Button1, kStartX, kStartY, Staircase(kStartX, kStartY, 300));
         double ms = Ms(t0, app.Wait(ButtonRelease));
         app.Drain();
         return ms;
@@ -420,7 +439,7 @@ struct Bench {
     }
     double ReleaseToRun() {
         unlink(effectFile.c_str());
-        auto t0 = MovedThenRelease(Button3, 200, 150, Horizontal(200, 150, 300));
+        auto t0 = MovedThenRelease(Button3, kStartX, kStartY, Horizontal(kStartX, kStartY, 300));
         double ms = Ms(t0, FileSeen(effectFile));
         AwaitStrokeEnd();
         unlink(effectFile.c_str());
@@ -451,15 +470,15 @@ struct Figures {
 
 }  // namespace
 
-// endtoend_bench [samples] [baseline binary]: with a baseline (say, a build of an earlier commit),
-// both programs take turns in the same run, so their figures share the server and the load.
+// endtoend_bench [samples] [baseline binary...]: with baselines (say, builds of earlier commits),
+// the programs take turns in the same run, so their figures share the server and the load.
 int main(int argc, char **argv) {
     int samples = argc > 1 ? std::max(5, atoi(argv[1])) : 31;
     std::vector<Figures> progs(1);
     progs[0].binary = QUORVAT_BINARY;
-    if (argc > 2) {
+    for (int i = 2; i < argc; ++i) {
         progs.emplace_back();
-        progs[1].binary = argv[2];
+        progs.back().binary = argv[i];
     }
     Bench b;
     b.obs = OpenTestDisplay();
@@ -481,10 +500,10 @@ int main(int argc, char **argv) {
         for (Figures &f : progs) {
             b.Launch(f.binary);
             for (int i = 0; i < 5; ++i) {
-                f.s300.push_back(b.StrokeToKey(200, 150, Staircase(200, 150, 300)));
-                d300.push_back(b.BareDelivery(200, 150, Staircase(200, 150, 300)));
-                f.s1000.push_back(b.StrokeToKey(200, 150, Staircase(200, 150, 1000)));
-                d1000.push_back(b.BareDelivery(200, 150, Staircase(200, 150, 1000)));
+                f.s300.push_back(b.StrokeToKey(kStartX, kStartY, Staircase(kStartX, kStartY, 300)));
+                d300.push_back(b.BareDelivery(kStartX, kStartY, Staircase(kStartX, kStartY, 300)));
+                f.s1000.push_back(b.StrokeToKey(kStartX, kStartY, Staircase(kStartX, kStartY, 1000)));
+                d1000.push_back(b.BareDelivery(kStartX, kStartY, Staircase(kStartX, kStartY, 1000)));
             }
             for (int i = 0; i < 3; ++i) {
                 f.relKey.push_back(b.ReleaseToKey());
@@ -499,9 +518,9 @@ int main(int argc, char **argv) {
     }
     for (Figures &f : progs) {
         b.Launch(f.binary);
-        for (int i = 0; i < 10; ++i) b.StrokeToKey(200, 150, Staircase(200, 150, 300));
+        for (int i = 0; i < 10; ++i) b.StrokeToKey(kStartX, kStartY, Staircase(kStartX, kStartY, 300));
         f.rssBefore = RssKiB(b.quorvat);
-        for (int i = 0; i < 1000; ++i) b.StrokeToKey(200, 150, Staircase(200, 150, 300));
+        for (int i = 0; i < 1000; ++i) b.StrokeToKey(kStartX, kStartY, Staircase(kStartX, kStartY, 300));
         f.rssAfter = RssKiB(b.quorvat);
         b.Stop();
     }
