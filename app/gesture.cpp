@@ -199,6 +199,8 @@ void FinishStroke(QuorvatDraw *d, const GestureTrack *t, const GestureTarget *g,
     }
 }
 
+QuorvatApp *repaintPending = nullptr;
+
 // Over another application the main window follows it; over our own windows it keeps showing
 // the plugin of the application the user came from, as tracking does.
 QuorvatPluginList *PluginAtFirstMotion(QuorvatApp *a, const GestureTarget *g) {
@@ -208,8 +210,23 @@ QuorvatPluginList *PluginAtFirstMotion(QuorvatApp *a, const GestureTarget *g) {
         return node;
     }
     QuorvatPluginList *node = UpdateQuorvatApp(a, g->cname, nullptr);
-    if (node && user->showactions) DrawQuorvatApp(a);
+    if (node && user->showactions) repaintPending = a;
     return node;
+}
+
+// The repaint asked for at the first motion waits until the stroke's queued events are read, so
+// the overlay and the trail go out first and a fast stroke's action is not held up behind it.
+void RepaintPending() {
+    if (QuorvatApp *a = repaintPending) {
+        repaintPending = nullptr;
+        DrawQuorvatApp(a);
+    }
+}
+
+void NextStrokeEvent(long mask, XEvent *ev) {
+    if (repaintPending && XCheckWindowEvent(dpy, root, mask, ev)) return;
+    RepaintPending();
+    XWindowEvent(dpy, root, mask, ev);
 }
 
 void ShowMotion(QuorvatDraw *d, GestureTrack *t, const GestureTarget *g, QuorvatPluginList **node,
@@ -343,11 +360,12 @@ void QuorvatDrawButtonPress(void *owner, XEvent *event) {
     BeginArgbTrail(press->x_root, press->y_root);
     XEvent ev;
     for (bool done = false; !done;) {
-        XWindowEvent(dpy, root, mask, &ev);
+        NextStrokeEvent(mask, &ev);
         if (ev.type == MotionNotify) ShowMotion(d, &t, &g, &node, &ev.xmotion);
         done = ev.type == ButtonRelease || ev.type == ButtonPress;
     }
     EndStroke(d, &t, &ev.xbutton);
     FinishStroke(d, &t, &g, node, ev.type == ButtonRelease ? &ev.xbutton : nullptr);
+    RepaintPending();
     XFlush(dpy);
 }
