@@ -274,6 +274,28 @@ TEST_F(Gesture, StrokesRunTheFirstMatchingActionOfTheClassOrDesktopPlugin) {
     EXPECT_TRUE(WaitFor([] { return Touched("desktop"); }));
 }
 
+// The application's actions show in the main window while the button is still down: the
+// picture then is the one a finished stroke over it leaves.
+TEST_F(Gesture, TheMainWindowShowsTheApplicationsActionsDuringTheStroke) {
+    Probe p("gesture", "Gesture", "target", 50, 50, 400, 300);
+    ASSERT_TRUE(p.Map());
+    Stroke(Diagonal(100, 100));
+    ASSERT_TRUE(WaitFor([] { return Touched("first"); }));
+    std::string shown = WindowPicture(obs, app->window);
+    Stroke(Diagonal(600, 100));  // the bare desktop, whose plugin the main window shows next
+    ASSERT_TRUE(WaitFor([] { return Touched("desktop"); }));
+    ASSERT_NE(WindowPicture(obs, app->window), shown);
+
+    BeginStroke(100, 100);
+    for (int k = 1; k <= 5; ++k) ASSERT_TRUE(MovePointer(100 + 10 * k, 100 + 10 * k));
+    EXPECT_TRUE(WaitFor([&] { return WindowPicture(obs, app->window) == shown; }))
+        << "repainted with the button held; " << DumpWindowPng(obs, app->window, "during");
+    Drain();
+    int before = smallUnmaps;
+    ASSERT_TRUE(ReleaseButton(Button3));
+    ASSERT_TRUE(StrokeEnded(before));
+}
+
 TEST_F(Gesture, WithoutAPluginTheFirstStrokeAsksAndTheSecondUsesTheDefault) {
     Probe p("nameless", "Nameless", "nameless", 50, 50, 400, 300);
     ASSERT_TRUE(p.Map());
