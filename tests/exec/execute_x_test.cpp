@@ -1,7 +1,6 @@
 // Running commands against probe applications: where key strokes go, typed text and files,
 // Run and its system commands, Internet addresses, and children that leave no zombie.
 #include <X11/keysym.h>
-#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
@@ -61,20 +60,6 @@ std::vector<Stroke> Expected(const std::string &text) {
         if (CharToKeycode(ch, &code, &state)) out.push_back({code, state});
     }
     return out;
-}
-
-// Children of this process that have ended but were not collected.
-int Zombies() {
-    int n = 0;
-    DIR *d = opendir("/proc");
-    while (dirent *e = d ? readdir(d) : nullptr) {
-        std::ifstream in(std::string("/proc/") + e->d_name + "/stat");
-        std::string pid, comm, state;
-        long ppid = 0;
-        if (in >> pid >> comm >> state >> ppid) n += ppid == getpid() && state == "Z";
-    }
-    if (d) closedir(d);
-    return n;
 }
 
 class Execute : public ::testing::Test {
@@ -291,7 +276,7 @@ TEST_F(Execute, FortyRunCommandsStartFortyChildrenAndLeaveNoZombie) {
     auto got = Recorded(40);
     EXPECT_EQ(got.size(), 40u);
     for (const Words &w : got) EXPECT_NE(w.back(), "foreign");
-    EXPECT_TRUE(WaitFor([] { return Zombies() == 0; })) << Zombies() << " zombies";
+    EXPECT_TRUE(WaitFor([] { return testsupport::Zombies(getpid()) == 0; })) << testsupport::Zombies(getpid()) << " zombies";
 }
 
 TEST_F(Execute, ChildHoldsNoDescriptorAboveTwo) {

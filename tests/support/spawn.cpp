@@ -2,6 +2,7 @@
 // bounded waits. Children get PR_SET_PDEATHSIG so a crashed test leaves nothing behind.
 #include "spawn.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -136,6 +137,19 @@ std::string ReadWholeFile(const std::string &path) {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+int Zombies(pid_t parent) {
+    int n = 0;
+    DIR *d = opendir("/proc");
+    while (dirent *e = d ? readdir(d) : nullptr) {
+        std::ifstream in(std::string("/proc/") + e->d_name + "/stat");
+        std::string pid, comm, state;
+        long ppid = 0;
+        if (in >> pid >> comm >> state >> ppid) n += ppid == parent && state == "Z";
+    }
+    if (d) closedir(d);
+    return n;
 }
 
 }  // namespace testsupport

@@ -30,5 +30,7 @@ std::string OutputDir();
 // "Suite.Test" of the running test, or "global" outside a test; safe for file names.
 std::string CurrentTestName();
 std::string ReadWholeFile(const std::string &path);
+// Children of `parent` that have ended but were not collected (read from /proc).
+int Zombies(pid_t parent);
 
 }  // namespace testsupport
