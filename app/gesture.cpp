@@ -306,7 +306,8 @@ QuorvatDraw *MakeQuorvatDraw() {
 //   idle       press while editingPlugin is 1         replay                                  idle
 //   idle       press on our own window, draw button   replay, so our menus get the real press idle
 //              not the right one
-//   idle       press                                  look up the target, store point 0       capturing
+//   idle       press                                  let the pointer go, look up the target, capturing
+//                                                     store point 0
 //   capturing  first motion                           find the class's plugin (switching the  capturing
 //                                                     main window unless over our own), map
 //                                                     the small overlay with the motion at
@@ -314,6 +315,7 @@ QuorvatDraw *MakeQuorvatDraw() {
 //   capturing  motion                                 store the point, grow the small overlay capturing
 //                                                     or go full screen at the edge band, draw
 //   capturing  release, moved less than sensitivity   synthetic press and release to the      idle
+//              from the press
 //                                                     click window, if there is one (with
 //                                                     XTest: a real click through the grab)
 //   capturing  release, moved enough                  first matching action of the plugin,    idle
