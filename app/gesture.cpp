@@ -356,10 +356,12 @@ void QuorvatDrawButtonPress(void *owner, XEvent *event) {
     // Synchronous mode lets motions through and freezes the pointer again at the next press or
     // release, which ends the loop. Allowing once is enough: a further request could arrive after
     // that freeze, thaw it, and leave the pointer to freeze for good at a later release.
+    // Asked while the pointer is still frozen and the server idle: after the thaw its round trip
+    // would wait behind a fast stroke's motions.
+    BeginArgbTrail(press->x_root, press->y_root);
     XAllowEvents(dpy, SyncPointer, CurrentTime);
     if (!early) FindApplication(d, press, &g);
     FindTargetWindows(press, &g);
-    BeginArgbTrail(press->x_root, press->y_root);
     XEvent ev;
     for (bool done = false; !done;) {
         NextStrokeEvent(mask, &ev);
@@ -368,6 +370,8 @@ void QuorvatDrawButtonPress(void *owner, XEvent *event) {
     }
     EndStroke(d, &t, &ev.xbutton);
     FinishStroke(d, &t, &g, node, ev.type == ButtonRelease ? &ev.xbutton : nullptr);
+    // The action's keys leave before a repaint still deferred, which the server would draw first.
+    XFlush(dpy);
     RepaintPending();
     XFlush(dpy);
 }
