@@ -38,6 +38,7 @@
 #include "store/plugin_file.h"
 #include "support/input.h"
 #include "support/runner.h"
+#include "support/test_plugins.h"
 
 extern char **environ;
 
@@ -228,18 +229,13 @@ long RssKiB(pid_t pid) {
     return -1;
 }
 
+// A straight symbol from (x1, y1) to (x2, y2) on the canvas, with one command.
 QuorvatAction *LineAction(int x1, int y1, int x2, int y2, QuorvatCmdType type, const std::string &text) {
-    auto *a = new QuorvatAction{};
-    a->sym.npoints = 2;
+    QuorvatAction *a = DiagonalAction(type, text);
     a->sym.x[1] = int16_t(x1);
     a->sym.y[1] = int16_t(y1);
     a->sym.x[2] = int16_t(x2);
     a->sym.y[2] = int16_t(y2);
-    FieldCopy(a->name, "line");
-    auto *c = new QuorvatCmd{};
-    c->type = type;
-    c->text = StrDup(text.c_str());
-    a->cmds[a->ncmds++] = c;
     return a;
 }
 
@@ -327,6 +323,14 @@ struct Bench {
         XFlush(in);
         rec.WaitAllow(mark, SyncPointer);
     }
+    // The path's motions and the button's release, sent at once: when the first left.
+    Clock::time_point Burst(unsigned button, const Path &path) {
+        auto t0 = Clock::now();
+        SendMotions(in, path);
+        XTestFakeButtonEvent(in, button, False, CurrentTime);
+        XFlush(in);
+        return t0;
+    }
     // The overlay is unmapped once the stroke is over (before or after its action).
     void AwaitStrokeEnd() {
         WaitUnmap();
@@ -336,10 +340,7 @@ struct Bench {
     // First motion -> the key at the application.
     double StrokeToKey(int x, int y, const Path &path) {
         Press(x, y);
-        auto t0 = Clock::now();
-        SendMotions(in, path);
-        XTestFakeButtonEvent(in, Button3, False, CurrentTime);
-        XFlush(in);
+        auto t0 = Burst(Button3, path);
         double ms = Ms(t0, app.Wait(KeyPress));
         AwaitStrokeEnd();
         return ms;
@@ -347,10 +348,7 @@ struct Bench {
     // First motion -> the stroke over: the overlay unmapped.
     double StrokeToEnd(int x, int y, const Path &path) {
         Press(x, y);
-        auto t0 = Clock::now();
-        SendMotions(in, path);
-        XTestFakeButtonEvent(in, Button3, False, CurrentTime);
-        XFlush(in);
+        auto t0 = Burst(Button3, path);
         double ms = Ms(t0, WaitUnmap());
         AwaitStrokeEnd();
         unlink(effectFile.c_str());
@@ -391,10 +389,7 @@ struct Bench {
         XTestFakeButtonEvent(in, Button1, True, CurrentTime);
         XFlush(in);
         app.Wait(ButtonPress);
-        auto t0 = Clock::now();
-        SendMotions(in, path);
-        XTestFakeButtonEvent(in, Button1, False, CurrentTime);
-        XFlush(in);
+        auto t0 = Burst(Button1, path);
         double ms = Ms(t0, app.Wait(ButtonRelease));
         app.Drain();
         return ms;
