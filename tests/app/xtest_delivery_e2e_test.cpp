@@ -30,6 +30,15 @@ extern char **environ;
 
 namespace {
 
+// A window's WM_NAME ("" when it has none).
+std::string NameOf(Display *d, Window w) {
+    char *name = nullptr;
+    std::string s;
+    if (XFetchName(d, w, &name) && name) s = name;
+    if (name) XFree(name);
+    return s;
+}
+
 class XTestDeliveryE2E : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -68,7 +77,8 @@ protected:
         xo.cwd = dir.path();
         xterm = testsupport::Spawn(xo);
         ASSERT_GT(xterm, 0);
-        ASSERT_NE(q.WaitForMappedWindow("XTerm"), Window(None));
+        term = q.WaitForMappedWindow("XTerm");
+        ASSERT_NE(term, Window(None));
     }
     // Waits for a file that the script writes last in a step (written to .tmp, then renamed).
     bool Written(const std::string &name, int ms = 5000) {
@@ -83,33 +93,34 @@ protected:
     QuorvatProcess q;
     Display *d = nullptr;
     pid_t xterm = -1;
+    Window term = None;
 };
 
 // The script's steps in order: the mouse report of one click (press and release, 12 bytes),
-// a line read from the terminal, then a sleep that Control-c interrupts.
+// a line read from the terminal, then a sleep that Control-c interrupts. The terminal acts on
+// the mouse-report request when it reads it, so the title set right after it says when it has;
+// "reading" says the terminal is back in line mode (text typed while still raw would end in a
+// carriage return, not a new line, and never complete the line).
 const char *kSteps =
-    "printf '\\033[?1000h'; stty raw -echo; touch ready; head -c 12 > click.tmp; mv click.tmp click; "
-    "printf '\\033[?1000l'; stty sane; "
+    "printf '\\033[?1000h\\033]2;reporting\\007'; stty raw -echo; touch ready; "
+    "head -c 12 > click.tmp; mv click.tmp click; "
+    "printf '\\033[?1000l'; stty sane; touch reading; "
     "read line; printf %s \"$line\" > line.tmp; mv line.tmp line; "
     "trap 'touch interrupted; exit' INT; touch sleeping; sleep 30; touch slept";
 
 TEST_F(XTestDeliveryE2E, WithXTestAStockXtermGetsTheClickTheTextAndTheHotKey) {
-    Install(true);
-    StartXterm(kSteps);
+    ASSERT_NO_FATAL_FAILURE(Install(true));
+    ASSERT_NO_FATAL_FAILURE(StartXterm(kSteps));
     ASSERT_TRUE(Written("ready"));
-    // The terminal may take a moment to act on the mouse-report request; a click before that is
-    // not reported, so the click is tried again.
-    bool reported = false;
-    for (int i = 0; i < 5 && !reported; ++i) {
-        ShortPress(300, 200);
-        reported = Written("click", 1000);
-    }
-    ASSERT_TRUE(reported) << "the short press did not reach the xterm as a real press";
+    ASSERT_TRUE(WaitFor([&] { return NameOf(d, term) == "reporting"; }, 5000)) << "the terminal reports no clicks";
+    ShortPress(300, 200);
+    ASSERT_TRUE(Written("click")) << "the short press did not reach the xterm as a real press";
     std::string click = ReadFile(dir.Sub("click"));
     ASSERT_EQ(click.size(), 12u);
     EXPECT_EQ(click.substr(0, 4), "\x1b[M\"") << "a press of button 3";
     EXPECT_EQ(click.substr(6, 4), "\x1b[M#") << "then its release";
 
+    ASSERT_TRUE(Written("reading"));
     DrawStroke(d, 200, 150, 10, 10, 20);
     ASSERT_TRUE(Written("line")) << "the text did not arrive";
     EXPECT_EQ(ReadFile(dir.Sub("line")), "h\xc3\xa9llo w\xc3\xb6rld \xe2\x82\xac");
@@ -131,8 +142,8 @@ TEST_F(XTestDeliveryE2E, WithXTestAStockXtermGetsTheClickTheTextAndTheHotKey) {
 // A stock xterm acts on synthetic button events (its mouse reports show them) and ignores only
 // synthetic keys; so without the preference its typed text and hot key do nothing.
 TEST_F(XTestDeliveryE2E, WithoutXTestTheSameXtermGetsNoKeys) {
-    Install(false);
-    StartXterm("stty raw -echo; touch ready; head -c 1 > any.tmp; mv any.tmp any");
+    ASSERT_NO_FATAL_FAILURE(Install(false));
+    ASSERT_NO_FATAL_FAILURE(StartXterm("stty raw -echo; touch ready; head -c 1 > any.tmp; mv any.tmp any"));
     ASSERT_TRUE(Written("ready"));
     DrawStroke(d, 200, 150, 10, 10, 20);
     DrawStroke(d, 150, 200, 10, 0, 25);
@@ -143,7 +154,7 @@ TEST_F(XTestDeliveryE2E, WithoutXTestTheSameXtermGetsNoKeys) {
 // position, which Quorvat's own grab does not catch again; without it the synthetic pair.
 TEST_F(XTestDeliveryE2E, TheShortPressIsARealClickOnlyWithXTest) {
     for (bool xtest : {true, false}) {
-        Install(xtest);
+        ASSERT_NO_FATAL_FAILURE(Install(xtest));
         Probe p("probe", "Probe", "probe", 500, 300, 300, 200);
         ASSERT_TRUE(p.Map());
         InputPoint o = p.RootOrigin();
