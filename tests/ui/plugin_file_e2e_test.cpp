@@ -73,15 +73,19 @@ protected:
     }
     void TearDown() override { XCloseDisplay(d); }
 
-    // Menu bar entry k's item i: press on the entry, drag down to the item, release.
+    // Menu bar entry k's item i: press on the entry, drag down to the item, release. Returns once
+    // the menu has gone, so that the dialog the item opens is not taken for it.
     void BarItem(int entryX, int i) {
         InputPoint entry = RootPoint(d, main, entryX, barh / 2);
         ASSERT_TRUE(MovePointer(entry.x, entry.y));
         ASSERT_TRUE(PressButton(1));
+        Window shown = None;
+        ASSERT_TRUE(WaitFor([&] { return (shown = TopMenuOrDialog(d)) != None; })) << "the menu opens";
         InputPoint menu = RootPoint(d, main, 0, ih + 4);
         ASSERT_TRUE(MovePointer(menu.x + 10, menu.y + i * ih + ih / 2 + 4));
         ASSERT_TRUE(MovePointer(menu.x + 12, menu.y + i * ih + ih / 2 + 4));
         ASSERT_TRUE(ReleaseButton(1));
+        ASSERT_TRUE(Gone(shown)) << "the menu closes";
     }
     bool Gone(Window w) {
         return WaitFor([&] {
@@ -149,7 +153,7 @@ TEST_F(PluginFileE2E, APluginKeepsTheFileItWasReadFromUntilItIsDeleted) {
     EXPECT_EQ(FilesOfClass(dir.Sub("plugins"), "Desktop"), std::vector<std::string>{"desk"});
     ASSERT_TRUE(Gone(popup));
 
-    BarItem(12, 1);  // Plug-In, Edit: a new display name
+    ASSERT_NO_FATAL_FAILURE(BarItem(12, 1));  // Plug-In, Edit: a new display name
     Window editname = Dialog();
     ASSERT_NE(editname, Window(None));
     Window field = None;
@@ -168,7 +172,7 @@ TEST_F(PluginFileE2E, APluginKeepsTheFileItWasReadFromUntilItIsDeleted) {
     EXPECT_EQ(FilesOfClass(dir.Sub("plugins"), "Desktop"), std::vector<std::string>{"desk"});
     ASSERT_TRUE(Gone(editname));
 
-    BarItem(12, 2);  // Plug-In, Delete
+    ASSERT_NO_FATAL_FAILURE(BarItem(12, 2));  // Plug-In, Delete
     Window confirm = Dialog();
     ASSERT_NE(confirm, Window(None));
     ClickDialogYes(confirm);
