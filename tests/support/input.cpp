@@ -77,6 +77,12 @@ bool ReleaseButton(unsigned button) {
 
 bool Click(unsigned button) { return PressButton(button) && ReleaseButton(button); }
 
+bool DoubleClick(unsigned button) {
+    Status sent = True;
+    for (int i = 0; i < 4; ++i) sent = XTestFakeButtonEvent(InputDisplay(), button, i % 2 == 0, CurrentTime) && sent;
+    return Checked(sent, "DoubleClick");
+}
+
 bool DragPath(unsigned button, const std::vector<InputPoint> &path) {
     if (path.empty()) return false;
     bool ok = MovePointer(path[0].x, path[0].y) && PressButton(button);

@@ -4,6 +4,8 @@
 //
 //   MovePointer(x, y)           absolute, root coordinates of screen 0
 //   PressButton(b) / ReleaseButton(b) / Click(b)
+//   DoubleClick(b)              two clicks in one batch of requests: the server stamps them
+//                               together, within any double-click interval, however slow the test
 //   DragPath(b, {{x,y},...})    move to the first point, press b, move through the rest, release
 //   KeyDown(ks) / KeyUp(ks)     the key of a keysym (fails if the keymap has none)
 //   TypeKeysym(ks, {XK_Shift_L, ...})  modifiers down in order, the key down and up, modifiers up
@@ -30,6 +32,7 @@ bool MovePointer(int x, int y);
 bool PressButton(unsigned button);
 bool ReleaseButton(unsigned button);
 bool Click(unsigned button);
+bool DoubleClick(unsigned button);
 bool DragPath(unsigned button, const std::vector<InputPoint> &path);
 bool KeyDown(KeySym keysym);
 bool KeyUp(KeySym keysym);

@@ -87,11 +87,14 @@ protected:
     }
     void TearDown() override { XCloseDisplay(d); }
 
-    bool ClickIn(Window w, int x, int y, unsigned button = Button1) {
+    bool MoveInto(Window w, int x, int y) {
         int rx, ry;
         Window child;
         XTranslateCoordinates(d, w, DefaultRootWindow(d), x, y, &rx, &ry, &child);
-        return MovePointer(rx, ry) && PressButton(button) && ReleaseButton(button);
+        return MovePointer(rx, ry);
+    }
+    bool ClickIn(Window w, int x, int y, unsigned button = Button1) {
+        return MoveInto(w, x, y) && PressButton(button) && ReleaseButton(button);
     }
     // Press on the menu title "Symbol", release on its item (0 New, 1 Edit, 2 Delete).
     void SymbolMenu(int item) {
@@ -162,8 +165,8 @@ TEST_F(SymbolEditorE2E, NewSymbolIsSavedThenEditedAndDeletedThroughTheMenu) {
     SymbolMenu(1);  // Edit: the new symbol stands first in the chooser
     Window chooser = None;
     ASSERT_TRUE(WaitFor([&] { return (chooser = ShownDialog(d, 319)) != None; }));
-    ASSERT_TRUE(ClickIn(chooser, 4 + 8 + 30, kLogoHeight + 8 + 8 + 10));
-    ASSERT_TRUE(ClickIn(chooser, 4 + 8 + 30, kLogoHeight + 8 + 8 + 10));  // double click: chosen
+    ASSERT_TRUE(MoveInto(chooser, 4 + 8 + 30, kLogoHeight + 8 + 8 + 10));
+    ASSERT_TRUE(DoubleClick(Button1));  // chosen
     Time chosen = ServerTime(d);
     ASSERT_TRUE(WaitFor([&] { return Viewable(d, editor) && !Viewable(d, chooser); }));
     // The editor maps before it paints: wait for the picture, not only for the window.
