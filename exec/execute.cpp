@@ -9,6 +9,8 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -86,10 +88,17 @@ void TypeFile(const KeyTarget &t, const XChar *name) {
     close(fd);
 }
 
+// The whole pause, also when the signal of a child that ended cuts a sleep short.
+void Pause(long ms) {
+    timespec left{ms / 1000, (ms % 1000) * 1000000L};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+}
+
 void RunCommand(const XChar *text) {
     if (strstr(text, "system:wait")) {
         XSync(dpy, False);
-        usleep(250000);
+        Pause(250);
     } else if (strstr(text, "system:sync")) {
         XSync(dpy, False);
     } else if (strstr(text, "system:showquorvat")) {

@@ -219,6 +219,10 @@ TEST_F(Execute, RunPassesWordsAsSeparateArgumentsAndSystemCommandsStartNothing) 
     auto start = std::chrono::steady_clock::now();
     Run(Cmd(CmdRun, "system:wait"));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+    Run(Cmd(CmdRun, "true"));  // it ends during the wait, and its signal must not cut the wait short
+    start = std::chrono::steady_clock::now();
+    Run(Cmd(CmdRun, "system:wait"));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
 }
 
 TEST_F(Execute, ShowQuorvatMapsAndRaisesTheMainWindowOnceItExists) {
