@@ -7,6 +7,8 @@
 // resident memory and open descriptors over the first and the last thousand gestures, zombies,
 // and whether the pointer was left free. Exit status 0 when every figure holds.
 //   soak [gestures] [spacing-ms]      (defaults 5000 and 10)
+// SOAK_OPEN=1 sends every gesture `spacing` after the one before, whether taken in or not: then
+// gestures drawn entirely behind a frozen pointer reach the program merged (see the figures).
 // gtest comes before the X headers, whose macros (None, Bool) would break it.
 #include <gtest/gtest.h>
 
@@ -260,6 +262,7 @@ int main(int argc, char **argv) {
     std::uniform_int_distribution<int> pick(0, 99), px(origin.x + 150, origin.x + 790), py(origin.y + 150, origin.y + 490);
     int sent[KindLast] = {};
     std::vector<Sample> samples;
+    bool open = getenv("SOAK_OPEN") != nullptr;
     auto t0 = Clock::now();
     for (int g = 0; g < total; ++g) {
         int r = pick(rng), kind = 0;
@@ -278,7 +281,8 @@ int main(int argc, char **argv) {
         // its overlay went, which happens before its action runs (so after a system:wait stroke
         // the next one is drawn while the program waits).
         int strokes = g + 1 - sent[ClickGesture];
-        if (kind == ClickGesture)
+        if (open) {
+        } else if (kind == ClickGesture)
             WaitFor([&] { app.Pump(); return Count(app, hotkey, textkey).releases >= sent[ClickGesture]; }, 2000);
         else
             WaitFor([&] { return Unmaps(obs, overlay) >= strokes; }, 2000);
