@@ -26,6 +26,17 @@ Window ShownLabel(Display *d) {
     return ShownOverrideWindow(d, [](const XWindowAttributes &wa) { return wa.width < 500 && wa.height < 100; });
 }
 
+// The black pixels of the label in one read: it is up for less than a second, too short for a
+// round trip per pixel on a busy machine.
+int DarkPixels(Display *d, Window w, int width, int height) {
+    XImage *img = XGetImage(d, w, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    int dark = 0;
+    for (int y = 0; img && y < height; ++y)
+        for (int x = 0; x < width; ++x) dark += (XGetPixel(img, x, y) & 0xffffff) == 0;
+    if (img) XDestroyImage(img);
+    return dark;
+}
+
 std::string NameOf(Display *d, Window w) {
     char *name = nullptr;
     std::string s;
@@ -84,9 +95,7 @@ TEST_F(FeedbackE2E, TheActionNameOrNoMatchShowsNearTheReleaseForAMoment) {
     EXPECT_LT(wa.x, 750 + 40);
     EXPECT_GT(wa.y, 350);
     EXPECT_LT(wa.y, 350 + 40);
-    int dark = 0;
-    for (int x = 0; x < wa.width; ++x)
-        for (int y = 0; y < wa.height; y += 2) dark += PixelAt(d, label, x, y) == 0x000000;
+    int dark = DarkPixels(d, label, wa.width, wa.height);
     EXPECT_GT(dark, 20) << "the name is drawn: " << DumpWindowPng(d, label, "label");
     // Neither the focus nor the pointer: a click on the label reaches the application below.
     Window focusNow;
