@@ -155,6 +155,7 @@ TEST_F(DrawButtonE2E, ANewButtonChosenWhilePausedIsTheOneTakenAtResume) {
 TEST_F(DrawButtonE2E, AJitteredRightClickOnTheMainWindowKeepsThePluginTheUserWasLookingAt) {
     WriteTestPlugin("Probe.probe");
     StartQuorvat();
+    ASSERT_TRUE(WaitForQuorvatCaughtUp(d));  // painted
     std::string showingDefault = WindowPicture(d, main);
     Probe p("probe", "Probe", "probe", 600, 50, 200, 100);
     ASSERT_TRUE(p.Map());
@@ -163,9 +164,10 @@ TEST_F(DrawButtonE2E, AJitteredRightClickOnTheMainWindowKeepsThePluginTheUserWas
         return XGetWindowAttributes(d, p.window(), &wa) && (wa.all_event_masks & EnterWindowMask);
     })) << "the program follows the pointer into the new window";
     ASSERT_TRUE(MovePointer(700, 100));
-    std::string showingProbe;
-    ASSERT_TRUE(WaitFor([&] { return (showingProbe = WindowPicture(d, main)) != showingDefault; }))
+    ASSERT_TRUE(WaitFor([&] { return WindowPicture(d, main) != showingDefault; }))
         << "entering the application switches the main window to its plugin";
+    ASSERT_TRUE(WaitForQuorvatCaughtUp(d));  // and has drawn all of it
+    std::string showingProbe = WindowPicture(d, main);
 
     RootRect m = RootRectOf(d, main);
     ASSERT_TRUE(MovePointer(m.x + 200, m.y + 200));
@@ -178,8 +180,8 @@ TEST_F(DrawButtonE2E, AJitteredRightClickOnTheMainWindowKeepsThePluginTheUserWas
     ASSERT_TRUE(MovePointer(m.x + 20, m.y + 300));
     ASSERT_TRUE(Click(Button1));
     ASSERT_TRUE(WaitFor([&] { return TopMenuOrDialog(d) == None; }));
-    EXPECT_TRUE(WaitFor([&] { return WindowPicture(d, main) == showingProbe; }, 1000))
-        << "the application's plugin is still the current one";
+    ASSERT_TRUE(WaitForQuorvatCaughtUp(d));  // the crossing back and the repaint under the menu
+    EXPECT_TRUE(WindowPicture(d, main) == showingProbe) << "the application's plugin is still the current one";
 }
 
 // With Left as draw button the menu bar must get the real press, held while the menu is open.

@@ -245,6 +245,21 @@ bool StrokeOverlayShown(Display *d) {
            None;
 }
 
+bool WaitForQuorvatCaughtUp(Display *d, int timeout_ms) {
+    XSetWindowAttributes a{};
+    a.override_redirect = True;  // never framed or placed by a window manager
+    Window w = XCreateWindow(d, DefaultRootWindow(d), -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent,
+                             CWOverrideRedirect, &a);
+    bool seen = WaitFor([&] {
+        XWindowAttributes wa;
+        return XGetWindowAttributes(d, w, &wa) && (wa.all_event_masks & EnterWindowMask);
+    }, timeout_ms);
+    XDestroyWindow(d, w);
+    XSync(d, False);
+    EXPECT_TRUE(seen) << "the program did not take up a new window in " << timeout_ms << " ms";
+    return seen;
+}
+
 void DrawStroke(Display *d, int x, int y, int dx, int dy, int steps, unsigned button) {
     ASSERT_TRUE(MovePointer(x, y));
     ASSERT_TRUE(PressButton(button));

@@ -23,6 +23,10 @@
 //   TopMenuOrDialog(d)               the topmost such window narrower than the overlays
 //   RootRectOf(d, w)                 a window's root position and size
 //   StrokeOverlayShown(d)            whether the program's stroke overlay is up
+//   WaitForQuorvatCaughtUp(d)        returns once the program has handled every event the
+//                                    server sent it before the call, and the server has run
+//                                    what it sent back (its drawing): a window's picture read
+//                                    then is not half drawn
 //   DrawStroke(d, x, y, dx, dy, n)   a right-button stroke from (x, y) in n steps of (dx, dy),
 //                                    waiting for the overlay to show and to go again
 //   DrawStrokeThrough(d, {{x,y},...}) the same along given positions; a last
@@ -139,6 +143,10 @@ struct RootRect {
 RootRect RootRectOf(Display *display, Window window);
 // The overlays are the only viewable override-redirect windows of at least 500 by 500.
 bool StrokeOverlayShown(Display *display);
+// A barrier through application tracking: the program selects crossings on every new top-level
+// window when it reads its CreateNotify, after the events queued before it, and its requests
+// reach the server in order. A gtest failure (and false) when that does not happen in time.
+bool WaitForQuorvatCaughtUp(Display *display, int timeout_ms = 5000);
 // Consecutive motions merge while the pointer is frozen, so the path after the first step
 // follows once the overlay shows that the stroke has begun. Failures are gtest failures.
 void DrawStroke(Display *display, int x, int y, int dx, int dy, int steps, unsigned button = Button3);

@@ -131,6 +131,7 @@ TEST_F(PluginFileE2E, APluginKeepsTheFileItWasReadFromUntilItIsDeleted) {
     const int iconY = 4 + barh + 57 + 2 + 26;
 
     // Leaving the main window for the bare desktop shows the Desktop plugin's two actions.
+    ASSERT_TRUE(WaitForQuorvatCaughtUp(d));  // painted
     std::string showingDefault = WindowPicture(d, main);
     InputPoint inside = RootPoint(d, main, 200, 200);
     ASSERT_TRUE(MovePointer(inside.x, inside.y));
