@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
 
 #include "core/strutil.h"
@@ -90,10 +92,17 @@ TEST_F(AtomicSaveTest, KilledWritersLeaveTheOldOrTheNewFileAndNoTemporaryFileAft
         const std::vector<uint8_t> older = ReadRaw(file);
         ASSERT_NE(older, newer);
 
+        // The kills fall within a few save cycles of the writer's start, as long as a cycle takes
+        // on this machine now; a busy machine slows the writer, so the span widens while one
+        // outcome is still missing.
+        auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < 5; ++i) r.save(true), r.save(false);
+        long cycle = long(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count()) / 5;
+        long span = std::max(3000L, 3 * cycle);
         std::mt19937 rng(4242);
-        std::uniform_int_distribution<int> delay(0, 3000);
         int sawOld = 0, sawNew = 0;
-        for (int round = 0; round < 150; ++round) {
+        for (int round = 0; round < 150 || ((!sawOld || !sawNew) && round < 600); ++round) {
+            if (round % 50 == 49 && (!sawOld || !sawNew)) span *= 2;
             int ready[2];
             ASSERT_EQ(pipe(ready), 0);
             pid_t child = fork();
@@ -107,7 +116,7 @@ TEST_F(AtomicSaveTest, KilledWritersLeaveTheOldOrTheNewFileAndNoTemporaryFileAft
             char c;
             ASSERT_EQ(read(ready[0], &c, 1), 1);
             close(ready[0]);
-            usleep(useconds_t(delay(rng)));  // the random moment is the point of the test
+            usleep(useconds_t(std::uniform_int_distribution<long>(0, span)(rng)));  // the random moment is the point of the test
             kill(child, SIGKILL);
             int status;
             ASSERT_EQ(waitpid(child, &status, 0), child);
