@@ -75,13 +75,9 @@ TEST(ReadmeShotsE2E, TheBundledInstallationAsANewUserMeetsIt) {
     Window main = None;
     ASSERT_TRUE(WaitFor([&] { return (main = FindMappedWindow(d, "Quorvat.Application")) != None; }, 10000));
     ASSERT_TRUE(MovePointer(1000, 10));
-    // Drawn once two reads a poll apart agree.
-    std::string defaultPicture, previous;
-    ASSERT_TRUE(WaitFor([&] {
-        previous = defaultPicture;
-        defaultPicture = WindowPicture(d, main);
-        return !defaultPicture.empty() && defaultPicture == previous;
-    }));
+    ASSERT_TRUE(WaitForQuorvatCaughtUp(d));  // drawn
+    std::string defaultPicture = WindowPicture(d, main);
+    ASSERT_FALSE(defaultPicture.empty());
     Shot(d, main, "main-window-default.png");
 
     // The main window follows the pointer into an application and shows its plugin.
@@ -94,6 +90,7 @@ TEST(ReadmeShotsE2E, TheBundledInstallationAsANewUserMeetsIt) {
     ASSERT_TRUE(WaitFor([&] {
         return MovePointer(1000, 700) && MovePointer(b.x + 150, b.y + 150) && WindowPicture(d, main) != defaultPicture;
     }, 5000)) << "the Firefox plugin shows";
+    ASSERT_TRUE(WaitForQuorvatCaughtUp(d));  // all of it
     Shot(d, main, "main-window.png");
 
     // Its children are the menu bar, the logo, the plugin's name button and the scrollbar; the
@@ -103,8 +100,7 @@ TEST(ReadmeShotsE2E, TheBundledInstallationAsANewUserMeetsIt) {
     RootRect name = kids[2].r;
     ASSERT_TRUE(MovePointer(m.x + 8 + 32, name.y + name.h + 8 + 16));
     ASSERT_TRUE(MovePointer(m.x + 9 + 32, name.y + name.h + 8 + 16));
-    ASSERT_TRUE(Click(1));
-    ASSERT_TRUE(Click(1));
+    ASSERT_TRUE(DoubleClick(1));
     Window editor = None;
     ASSERT_TRUE(WaitFor([&] { return (editor = FindMappedWindow(d, "Quorvat.ActionEditor")) != None; }))
         << "a double click opens the action editor";
