@@ -1,9 +1,10 @@
 // Starting outside programs: the sound player, the browser and the programs of Run commands.
-// Everything goes through StartChild (fork, then execvp on a word vector); the SIGCHLD reaper
-// collects the children, which the program otherwise never waits for.
+// Everything goes through StartChild (posix_spawnp on a word vector, fork and execvp when that
+// fails); the SIGCHLD reaper collects the children, which the program otherwise never waits for.
 #include "exec/launch.h"
 
 #include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,6 +60,34 @@ void CloseInheritedDescriptors() {
     _exit(255);
 }
 
+// The quick way: no copy of our page tables, the same child as ExecInChild's when the program
+// starts. 0 when it does not (no such program, no shebang line, ...): the caller forks instead,
+// so the child reports the failure, or execvp hands a script without shebang to the shell.
+pid_t SpawnChild(char *const argv[]) {
+    if (!argv[0]) return 0;
+    posix_spawn_file_actions_t fa;
+    posix_spawnattr_t attr;
+    if (posix_spawn_file_actions_init(&fa) != 0) return 0;
+    if (posix_spawnattr_init(&attr) != 0) {
+        posix_spawn_file_actions_destroy(&fa);
+        return 0;
+    }
+    // Every signal back to its default, the C library's own two as well: sigfillset leaves those
+    // out, and posix_spawn then starts the child with them ignored.
+    sigset_t all, none;
+    memset(&all, 0xff, sizeof all);
+    sigemptyset(&none);
+    pid_t pid = 0;
+    if (posix_spawn_file_actions_addclosefrom_np(&fa, 3) == 0 && posix_spawnattr_setsigdefault(&attr, &all) == 0 &&
+        posix_spawnattr_setsigmask(&attr, &none) == 0 &&
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) == 0 &&
+        posix_spawnp(&pid, argv[0], &fa, &attr, argv, environ) != 0)
+        pid = 0;
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&fa);
+    return pid;
+}
+
 }  // namespace
 
 int ParseArgs(const XChar *line, std::vector<std::string> *args) {
@@ -88,6 +117,7 @@ pid_t StartChild(const std::vector<std::string> &words, const char *failmsg) {
     std::vector<char *> argv;
     for (const std::string &w : words) argv.push_back(const_cast<char *>(w.c_str()));
     argv.push_back(nullptr);
+    if (pid_t spawned = SpawnChild(argv.data())) return spawned;
     pid_t pid = fork();
     if (pid == 0) ExecInChild(argv.data(), failmsg);
     return pid < 0 ? 0 : pid;
