@@ -11,10 +11,12 @@
 
 #include "core/state.h"
 #include "core/strutil.h"
+#include "exec/execute.h"
 #include "exec/plugin_match.h"
 #include "exec/xtest.h"
 #include "app/apptrack.h"
 #include "app/feedback.h"
+#include "app/focus_watch.h"
 #include "app/grab.h"
 #include "app/trail.h"
 #include "runtime/base_display.h"
@@ -359,6 +361,7 @@ void QuorvatDrawButtonPress(void *owner, XEvent *event) {
     // Asked while the pointer is still frozen and the server idle: after the thaw its round trip
     // would wait behind a fast stroke's motions.
     BeginArgbTrail(press->x_root, press->y_root);
+    WatchFocus();
     XAllowEvents(dpy, SyncPointer, CurrentTime);
     if (!early) FindApplication(d, press, &g);
     FindTargetWindows(press, &g);
@@ -368,8 +371,10 @@ void QuorvatDrawButtonPress(void *owner, XEvent *event) {
         if (ev.type == MotionNotify) ShowMotion(d, &t, &g, &node, &ev.xmotion);
         done = ev.type == ButtonRelease || ev.type == ButtonPress;
     }
+    EndFocusWatch();
     EndStroke(d, &t, &ev.xbutton);
     FinishStroke(d, &t, &g, node, ev.type == ButtonRelease ? &ev.xbutton : nullptr);
+    SetKnownFocus(None);
     // The action's keys leave before a repaint still deferred, which the server would draw first.
     XFlush(dpy);
     RepaintPending();

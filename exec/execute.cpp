@@ -32,10 +32,15 @@ struct KeyTarget {
     std::string *xtest;  // with XTest delivery, the text is gathered here and typed as a whole
 };
 
-Window FocusOrKeyWindow(Window kwin) {
+struct KnownFocus {
+    bool set = false;
     Window focus = None;
+} knownFocus;
+
+Window FocusOrKeyWindow(Window kwin, const KnownFocus &known) {
+    Window focus = known.focus;
     int revert = 0;
-    XGetInputFocus(dpy, &focus, &revert);
+    if (!known.set) XGetInputFocus(dpy, &focus, &revert);
     return focus == None || focus == PointerRoot ? kwin : focus;
 }
 
@@ -124,6 +129,8 @@ void OpenInternet(const QuorvatPlugin *pin, const QuorvatCmd *cmd, const XChar *
 
 }  // namespace
 
+void SetKnownFocus(Window focus) { knownFocus = KnownFocus{focus != None, focus}; }
+
 int ExecuteAction(QuorvatPlugin *pin, QuorvatAction *sa, Window mwin, Window kwin, int winx, int winy,
                   int rootx, int rooty) {
     if (!sa) return 0;
@@ -135,6 +142,9 @@ int ExecuteAction(QuorvatPlugin *pin, QuorvatAction *sa, Window mwin, Window kwi
 int ExecuteCommand(QuorvatPlugin *pin, QuorvatCmd *cmd, Window, Window kwin, int winx, int winy,
                    int rootx, int rooty) {
     if (!cmd) return 0;
+    // What the caller knew of the focus holds only until this command has run.
+    KnownFocus known = knownFocus;
+    knownFocus = KnownFocus{};
     // The previous command's events reach the server before this command starts. Keys need no
     // wait: they go out on our own connection, behind everything sent before them.
     bool keys = cmd->type == CmdHotKey || cmd->type == CmdMenu || cmd->type == CmdText;
@@ -146,14 +156,14 @@ int ExecuteCommand(QuorvatPlugin *pin, QuorvatCmd *cmd, Window, Window kwin, int
     switch (cmd->type) {
         case CmdHotKey:
         case CmdMenu:
-            t.win = FocusOrKeyWindow(kwin);
+            t.win = FocusOrKeyWindow(kwin, known);
             for (int i = 0; i < cmd->nkeys && i < kMaxKeys; ++i) {
                 if (xtest) XTestHotKey(cmd->keycode[i], cmd->keystate[i]);
                 else SendHotKey(t.win, winx, winy, cmd->keycode[i], cmd->keystate[i], rootx, rooty);
             }
             return 1;
         case CmdText:
-            t.win = FocusOrKeyWindow(kwin);
+            t.win = FocusOrKeyWindow(kwin, known);
             if (cmd->checked == 1) TypeFile(t, text);
             else
                 for (const XChar *p = text; *p; ++p) TypeChar(t, *p);

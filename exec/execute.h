@@ -12,6 +12,10 @@ extern Window QuorvatAppWindow;
 constexpr size_t kTypedFileLimit = 16384;  // a Text command types at most this much of its file
 constexpr size_t kStopCheckEvery = 64;     // characters typed between looks for the user's stop
 
+// The focus as the caller knows it now (None: ask the server); only the next command may use it,
+// any command clears it, as does a call with None once the caller's knowledge is stale.
+void SetKnownFocus(Window focus);
+
 int ExecuteAction(QuorvatPlugin *pin, QuorvatAction *sa, Window mwin, Window kwin, int winx, int winy,
                   int rootx, int rooty);
 int ExecuteCommand(QuorvatPlugin *pin, QuorvatCmd *cmd, Window mwin, Window kwin, int winx, int winy,

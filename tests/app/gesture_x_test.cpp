@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -411,6 +412,66 @@ TEST_F(Gesture, AQuickStrokeOverAnApplicationWithManyWindowsStaysAStroke) {
     EXPECT_TRUE(WaitFor([] { return Touched("first"); })) << "the stroke ran its action";
     p.Pump();
     EXPECT_EQ(p.Count(ButtonPress), 0) << "the stroke did not become a click";
+}
+
+// The focus is learnt at the press and watched: a change during the stroke, to a window, to
+// PointerRoot or from it, still sends the keys where the focus is at the release, and the masks
+// the watch borrowed are given back.
+TEST_F(Gesture, KeysGoWhereTheFocusIsAtTheReleaseWhenItMovedDuringTheStroke) {
+    QuorvatPlugin *keys = Plugin("Keys.keys", {});
+    QuorvatAction *a = TouchAction("keys");
+    unsigned f5 = XKeysymToKeycode(obs, XK_F5);
+    a->cmds[0]->type = CmdHotKey;
+    a->cmds[0]->nkeys = 1;
+    a->cmds[0]->keycode[0] = uint16_t(f5);
+    a->cmds[0]->keystate[0] = 0;
+    keys->actions[keys->nactions++] = a;
+    AddToRegistry(keys);
+    Probe target("keys", "Keys", "stroked", 50, 50, 400, 300);
+    Probe other("other", "Other", "other", 470, 10, 60, 60);
+    ASSERT_TRUE(target.Map());
+    ASSERT_TRUE(other.Map());
+    Window T = target.window(), O = other.window();
+    auto focus = [&](Window w) {
+        XSetInputFocus(obs, w, RevertToPointerRoot, CurrentTime);
+        XSync(obs, False);
+    };
+    auto mask = [&](Window w) {
+        XWindowAttributes wa;
+        return XGetWindowAttributes(dpy, w, &wa) ? wa.your_event_mask : -1L;
+    };
+    struct Row {
+        Window atPress, during;  // None: the focus stays
+        Probe *gets;
+    } rows[] = {
+        {T, None, &target},        {T, O, &other},        {PointerRoot, None, &target},
+        {PointerRoot, O, &other},  {O, PointerRoot, &target}, {O, T, &target},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(testing::Message() << "focus " << r.atPress << " then " << r.during);
+        focus(r.atPress);
+        long before[] = {mask(T), mask(O), mask(root)};
+        target.Clear();
+        other.Clear();
+        BeginStroke(100, 100);
+        for (const InputPoint &pt : Diagonal(100, 100)) ASSERT_TRUE(MovePointer(pt.x, pt.y));
+        if (r.during != None) focus(r.during);
+        Drain();
+        int unmaps = smallUnmaps;
+        ASSERT_TRUE(ReleaseButton(Button3));
+        ASSERT_TRUE(StrokeEnded(unmaps));
+        Probe *quiet = r.gets == &target ? &other : &target;
+        EXPECT_TRUE(r.gets->WaitForEvent([&](const ProbeEvent &e) { return e.type == KeyPress && e.keycode == f5; }));
+        quiet->Pump();
+        EXPECT_EQ(quiet->Count(KeyPress), 0);
+        long after[] = {mask(T), mask(O), mask(root)};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(before[i] & ~after[i], 0) << "window " << i << " lost a mask of ours";
+            EXPECT_EQ(after[i] & FocusChangeMask, 0) << "window " << i;
+        }
+        EXPECT_EQ((after[0] | after[1]) & StructureNotifyMask, 0);
+    }
+    focus(PointerRoot);
 }
 
 }  // namespace

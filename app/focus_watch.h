@@ -1,0 +1,9 @@
+// The input focus at the end of a stroke without a round trip then: asked while the pointer is
+// still frozen and the server idle, then watched for a change until the stroke's last event.
+#pragma once
+
+// Before the pointer is let go.
+void WatchFocus();
+// Once the stroke's ending event is read: hands the focus to the action's first command when
+// nothing shows a change, and stops watching.
+void EndFocusWatch();
