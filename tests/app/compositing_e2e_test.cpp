@@ -112,7 +112,12 @@ protected:
 };
 
 TEST_F(CompositingE2E, TheTrailShowsOverTheGreyRootAndOverAWindowAndGoes) {
-    EXPECT_EQ(RootRow(d, 700, 700, 600)[0], 0x808080u) << "the bare root under xcompmgr is grey 128";
+    // xcompmgr paints the root some time after it takes the selection.
+    uint32_t bare = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        std::vector<uint32_t> r = RootRow(d, 700, 700, 600);
+        return !r.empty() && (bare = r[0]) == 0x808080u;
+    })) << "the bare root under xcompmgr is grey 128, not " << std::hex << bare;
     CheckStroke(600, 900, 600, "over the bare root");
     Probe p("white", "White", "white", 100, 100, 400, 300);
     ASSERT_TRUE(p.Map());
