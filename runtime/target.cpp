@@ -118,15 +118,18 @@ bool Inside(const XWindowAttributes &wa, int px, int py, int *cx, int *cy) {
 
 bool Done(const PathSearch *s) { return s->out->key != None; }
 
-void VisitPath(PathSearch *s, Window win, const XWindowAttributes &wa, int wx, int wy, int depth);
+void VisitPath(PathSearch *s, Window win, const XWindowAttributes &wa, int wx, int wy, int depth,
+               const Window *topChild = nullptr);
 
 // The children of `win` under (wx, wy), lowest first: the topmost one the server finds there and,
 // among few children, the siblings beneath it that also hold the position. Among many (a grid of
 // thousands of cells) the topmost one is taken: overlapping cells are not worth a round trip each.
-void VisitChildren(PathSearch *s, Window win, int wx, int wy, int depth) {
-    Window top = None;
+// `topChild`, when given, is that topmost one as an earlier reply already named it.
+void VisitChildren(PathSearch *s, Window win, int wx, int wy, int depth, const Window *topChild) {
+    Window top = topChild ? *topChild : None;
     int tx, ty;
-    if (!Ask(s) || !XTranslateCoordinates(dpy, win, win, wx, wy, &tx, &ty, &top) || top == None) return;
+    if (!topChild && (!Ask(s) || !XTranslateCoordinates(dpy, win, win, wx, wy, &tx, &ty, &top))) return;
+    if (top == None) return;
     Window rootRet, parent, *children = nullptr;
     unsigned int n = 0;
     if (Ask(s) && XQueryTree(dpy, win, &rootRet, &parent, &children, &n)) {
@@ -149,9 +152,10 @@ void VisitChildren(PathSearch *s, Window win, int wx, int wy, int depth) {
 
 // Children first, then the window itself: the first window to qualify in this order is the one the
 // full depth-first search of the tree, lowest siblings first, would pick.
-void VisitPath(PathSearch *s, Window win, const XWindowAttributes &wa, int wx, int wy, int depth) {
+void VisitPath(PathSearch *s, Window win, const XWindowAttributes &wa, int wx, int wy, int depth,
+               const Window *topChild) {
     if (wa.map_state != IsViewable) return;
-    if (depth < kMaxDepth) VisitChildren(s, win, wx, wy, depth);
+    if (depth < kMaxDepth) VisitChildren(s, win, wx, wy, depth, topChild);
     if (Done(s) || wx < 0 || wy < 0 || wx > wa.width || wy > wa.height) return;
     EventWindows *o = s->out;
     if (o->click == None && (wa.all_event_masks & s->clickEvents)) {
@@ -179,7 +183,8 @@ void FindEventWindows(Window top, int rootx, int rooty, EventWindows *out) {
     if (top == None || !XGetWindowAttributes(dpy, top, &wa) ||
         !XTranslateCoordinates(dpy, root, top, rootx, rooty, &wx, &wy, &child))
         return;
-    VisitPath(&s, top, wa, wx, wy, 0);
+    // The translation named top's child under the position already: one round trip fewer.
+    VisitPath(&s, top, wa, wx, wy, 0, &child);
 }
 
 namespace {
