@@ -186,6 +186,7 @@ TEST_F(MainWindowE2E, SelectThenDeleteThroughTheRightButtonMenuRewritesThePlugin
 TEST_F(MainWindowE2E, TheWindowManagersCloseOnlyHidesTheWindow) {
     StartTwm();
     StartQuorvat();
+    ASSERT_TRUE(WaitForQuorvatCaughtUp(d));  // start-up done: the message meets the main loop
     SendDeleteWindow(d, main);
     EXPECT_TRUE(WaitFor([&] {
         XWindowAttributes wa;
