@@ -22,14 +22,6 @@
 
 namespace {
 
-std::string Title(Display *d, Window w) {
-    char *name = nullptr;
-    std::string out;
-    if (XFetchName(d, w, &name) && name) out = name;
-    if (name) XFree(name);
-    return out;
-}
-
 std::vector<long> Cardinals(Display *d, Window w, const char *property) {
     Atom type;
     int format;
@@ -64,7 +56,7 @@ TEST(ControlE2E, PauseLetsStrokesThroughResumeTakesThemBackQuitEnds) {
     ASSERT_TRUE(p.Map());
     ASSERT_EQ(Control("pause").status, 0);
     ASSERT_TRUE(WaitFor([&] { return !DrawButtonGrabbed(d, 3); })) << "the grab was not let go";
-    EXPECT_TRUE(WaitFor([&] { return Title(d, main) == "Quorvat (paused)"; })) << Title(d, main);
+    EXPECT_TRUE(WaitFor([&] { return WindowName(d, main) == "Quorvat (paused)"; })) << WindowName(d, main);
     ASSERT_TRUE(MovePointer(450, 350));
     ASSERT_TRUE(PressButton(Button3));
     for (int k = 1; k <= 20; ++k) ASSERT_TRUE(MovePointer(450 + 10 * k, 350 + 10 * k));
@@ -75,7 +67,7 @@ TEST(ControlE2E, PauseLetsStrokesThroughResumeTakesThemBackQuitEnds) {
 
     ASSERT_EQ(Control("resume").status, 0);
     ASSERT_TRUE(WaitFor([&] { return DrawButtonGrabbed(d, 3); }));
-    EXPECT_TRUE(WaitFor([&] { return Title(d, main) == "Quorvat"; })) << Title(d, main);
+    EXPECT_TRUE(WaitFor([&] { return WindowName(d, main) == "Quorvat"; })) << WindowName(d, main);
     DrawStroke(d, 450, 350, 10, 10, 20);
     EXPECT_TRUE(WaitFor([&] { return FileExists(dir.Sub("ran")); })) << "the stroke after resume ran nothing";
 

@@ -37,14 +37,6 @@ int DarkPixels(Display *d, Window w, int width, int height) {
     return dark;
 }
 
-std::string NameOf(Display *d, Window w) {
-    char *name = nullptr;
-    std::string s;
-    if (XFetchName(d, w, &name) && name) s = name;
-    if (name) XFree(name);
-    return s;
-}
-
 class FeedbackE2E : public ::testing::Test {
 protected:
     void SetUp() override { d = OpenTestDisplay(); }
@@ -88,7 +80,7 @@ TEST_F(FeedbackE2E, TheActionNameOrNoMatchShowsNearTheReleaseForAMoment) {
     Window label = None;
     ASSERT_TRUE(WaitFor([&] { return (label = ShownLabel(d)) != None; }));
     auto shown = std::chrono::steady_clock::now();
-    EXPECT_EQ(NameOf(d, label), "Open the pod bay doors");
+    EXPECT_EQ(WindowName(d, label), "Open the pod bay doors");
     XWindowAttributes wa;
     ASSERT_TRUE(XGetWindowAttributes(d, label, &wa));
     EXPECT_GT(wa.x, 750);
@@ -111,7 +103,7 @@ TEST_F(FeedbackE2E, TheActionNameOrNoMatchShowsNearTheReleaseForAMoment) {
 
     DrawStroke(d, 550, 150, 10, 0, 20);  // a horizontal stroke: nothing matches
     ASSERT_TRUE(WaitFor([&] { return (label = ShownLabel(d)) != None; }));
-    EXPECT_EQ(NameOf(d, label), "No match");
+    EXPECT_EQ(WindowName(d, label), "No match");
 }
 
 TEST_F(FeedbackE2E, AClickShowsNothingAndANewPressTakesTheLabelAway) {

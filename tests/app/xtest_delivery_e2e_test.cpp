@@ -30,15 +30,6 @@ extern char **environ;
 
 namespace {
 
-// A window's WM_NAME ("" when it has none).
-std::string NameOf(Display *d, Window w) {
-    char *name = nullptr;
-    std::string s;
-    if (XFetchName(d, w, &name) && name) s = name;
-    if (name) XFree(name);
-    return s;
-}
-
 class XTestDeliveryE2E : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -112,7 +103,7 @@ TEST_F(XTestDeliveryE2E, WithXTestAStockXtermGetsTheClickTheTextAndTheHotKey) {
     ASSERT_NO_FATAL_FAILURE(Install(true));
     ASSERT_NO_FATAL_FAILURE(StartXterm(kSteps));
     ASSERT_TRUE(Written("ready"));
-    ASSERT_TRUE(WaitFor([&] { return NameOf(d, term) == "reporting"; }, 5000)) << "the terminal reports no clicks";
+    ASSERT_TRUE(WaitFor([&] { return WindowName(d, term) == "reporting"; }, 5000)) << "the terminal reports no clicks";
     ShortPress(300, 200);
     ASSERT_TRUE(Written("click")) << "the short press did not reach the xterm as a real press";
     std::string click = ReadFile(dir.Sub("click"));

@@ -184,6 +184,14 @@ Window FindMappedWindow(Display *d, const std::string &wm_class) {
     return None;
 }
 
+std::string WindowName(Display *d, Window w) {
+    char *name = nullptr;
+    std::string s;
+    if (XFetchName(d, w, &name) && name) s = name;
+    if (name) XFree(name);
+    return s;
+}
+
 bool QuorvatProcess::WaitForDrawButtonGrab(unsigned button, int timeout_ms) {
     Display *d = OpenTestDisplay();
     bool grabbed = WaitFor([&] { return DrawButtonGrabbed(d, button) || !Running(); }, timeout_ms);

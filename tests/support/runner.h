@@ -17,7 +17,7 @@
 //   q.WaitForExit(5000); q.exit_status(); q.Stdout(); q.Stderr(); q.Kill();
 //
 //   DrawButtonGrabbed(d, b), FindMappedWindow(d, cls): the same observations once, on any
-//   connection; ReadFile(path): a file's bytes; FileExists(path).
+//   connection; ReadFile(path): a file's bytes; FileExists(path); WindowName(d, w): WM_NAME.
 //   ShownOverrideWindow(d, match)    the first viewable override-redirect child of the root
 //                                    whose attributes match (dialogs, menus, overlays), or None
 //   TopMenuOrDialog(d)               the topmost such window narrower than the overlays
@@ -132,6 +132,8 @@ bool FileExists(const std::string &path);
 bool DrawButtonGrabbed(Display *display, unsigned button);
 // A viewable window whose WM_CLASS class (or "class.name") equals wm_class, or None.
 Window FindMappedWindow(Display *display, const std::string &wm_class);
+// A window's WM_NAME ("" when it has none).
+std::string WindowName(Display *display, Window window);
 Window ShownOverrideWindow(Display *display, const std::function<bool(const XWindowAttributes &)> &match);
 // The topmost viewable override-redirect window narrower than the overlays: an open menu or
 // dialog, or None.
