@@ -3,7 +3,8 @@
 //   start-up: exec -> the draw button's grab held, beside a minimal client and an xdpyinfo run;
 //   a stroke of 300 and of 1,000 distinct motions (1 px apart): first motion -> key at the
 //   application, beside the delivery of the same burst (press, motions, release) to a client;
-//   release -> key, release -> a Run command's effect, 20,000 motions in one stroke, and the
+//   press -> the pointer let go (beside one round trip), release -> key, release -> a Run
+//   command's effect, 20,000 motions in one stroke, and the
 //   resident memory before and after 1,000 gestures.
 // The server's RECORD extension shows when the program's grab and pointer requests arrive, so no
 // wait polls the server while it works.
@@ -94,9 +95,9 @@ struct Recorder {
     // The index of the first request from `from` on that matches, waiting up to 5 s for it.
     // The server passes recorded requests on when it next writes to some client, and a request
     // without a reply may leave it nothing to write: with `poke`, a round trip of our own gives it
-    // a reason every millisecond.
+    // a reason every millisecond (`poke` > 1: without pause, for a finer time).
     template <class Pred>
-    size_t Wait(size_t from, Pred pred, bool poke) {
+    size_t Wait(size_t from, Pred pred, int poke) {
         auto deadline = Clock::now() + std::chrono::seconds(5);
         for (;;) {
             XRecordProcessReplies(data);
@@ -104,19 +105,19 @@ struct Recorder {
                 if (pred(seen[i])) return i;
             if (Clock::now() > deadline) Fail("timed out waiting for the program's request");
             pollfd p{ConnectionNumber(data), POLLIN, 0};
-            poll(&p, 1, 1);
+            poll(&p, 1, poke > 1 ? 0 : 1);
             if (poke) XSync(ctrl, False);
         }
     }
     size_t WaitAllow(size_t from, int mode) {
-        return Wait(from, [mode](const Req &r) { return r.opcode == X_AllowEvents && r.bytes[1] == mode; }, true);
+        return Wait(from, [mode](const Req &r) { return r.opcode == X_AllowEvents && r.bytes[1] == mode; }, 2);
     }
     // Another client's grab of `button`; not one of `self`'s, which tests whether the grab is held.
     size_t WaitGrab(size_t from, int button, Display *self) {
         XID own = XAllocID(self);  // within the client's base, which no other client shares
         return Wait(from, [button, own](const Req &r) {
             return (r.client ^ own) >= 0x100000 && r.opcode == X_GrabButton && r.bytes[20] == button && r.bytes[22] == 0 && r.bytes[23] == 0;
-        }, false);
+        }, 0);
     }
 };
 
@@ -314,15 +315,22 @@ struct Bench {
         return ms;
     }
 
-    // Pressed at the path's origin: returns once the program lets the pointer move on.
+    // Pressed at the path's origin: returns once the program lets the pointer move on, noting
+    // how long that took and, beside it, one round trip of a plain client.
     void Press(int x, int y) {
         MovePointer(x, y);
         DrainObserver();
         size_t mark = rec.seen.size();
+        auto t0 = Clock::now();
         XTestFakeButtonEvent(in, Button3, True, CurrentTime);
         XFlush(in);
-        rec.WaitAllow(mark, SyncPointer);
+        size_t i = rec.WaitAllow(mark, SyncPointer);
+        pressToLetGo = Ms(t0, rec.seen[i].at);
+        auto r0 = Clock::now();
+        XSync(obs, False);
+        roundTrip = Ms(r0, Clock::now());
     }
+    double pressToLetGo = 0, roundTrip = 0;
     // The path's motions and the button's release, sent at once: when the first left.
     Clock::time_point Burst(unsigned button, const Path &path) {
         auto t0 = Clock::now();
@@ -459,7 +467,7 @@ void Row(const char *what, const std::vector<double> &ours, const char *bare, co
 // One program's figures; the bare server's are pooled over every program's turns.
 struct Figures {
     std::string binary;
-    std::vector<double> startup, s300, s1000, relKey, relRun, s20k;
+    std::vector<double> startup, press, s300, s1000, relKey, relRun, s20k;
     long rssBefore = 0, rssAfter = 0;
 };
 
@@ -482,7 +490,7 @@ int main(int argc, char **argv) {
     b.rec.Start();
     b.WritePlugin();
 
-    std::vector<double> xdpyinfo, minimal, d300, d1000, bareRel, spawnAlone, d20k;
+    std::vector<double> xdpyinfo, minimal, roundTrip, d300, d1000, bareRel, spawnAlone, d20k;
     for (int i = 0; i < samples; ++i) {
         for (Figures &f : progs) f.startup.push_back(b.StartUp(f.binary));
         xdpyinfo.push_back(RunToExit({"xdpyinfo", "-display", TestDisplayName()}));
@@ -496,6 +504,8 @@ int main(int argc, char **argv) {
             b.Launch(f.binary);
             for (int i = 0; i < 5; ++i) {
                 f.s300.push_back(b.StrokeToKey(kStartX, kStartY, Staircase(kStartX, kStartY, 300)));
+                f.press.push_back(b.pressToLetGo);
+                roundTrip.push_back(b.roundTrip);
                 d300.push_back(b.BareDelivery(kStartX, kStartY, Staircase(kStartX, kStartY, 300)));
                 f.s1000.push_back(b.StrokeToKey(kStartX, kStartY, Staircase(kStartX, kStartY, 1000)));
                 d1000.push_back(b.BareDelivery(kStartX, kStartY, Staircase(kStartX, kStartY, 1000)));
@@ -526,6 +536,7 @@ int main(int argc, char **argv) {
         printf("%s\n", f.binary.c_str());
         Row("start-up: exec -> draw-button grab held", f.startup, "xdpyinfo's whole run", xdpyinfo);
         Row("", f.startup, "connect, one round trip, exit", minimal);
+        Row("press -> pointer let go (AllowEvents seen)", f.press, "one round trip", roundTrip);
         Row("300 distinct motions: first motion -> key", f.s300, "burst delivered to a client", d300);
         Row("1,000 distinct motions: first motion -> key", f.s1000, "burst delivered to a client", d1000);
         Row("release -> key at the application", f.relKey, "release delivered to a client", bareRel);
