@@ -15,7 +15,10 @@ struct FocusWatch {
     Window watched = None;  // where a change would show
     long before = 0;        // our event mask there
     long added = 0;
+    bool lasting = false;   // the root's selection, made once
 } watch;
+
+bool rootSelected = false;
 
 struct Seen {
     Window win;
@@ -44,6 +47,13 @@ Bool Changes(Display *, XEvent *e, XPointer arg) {
 
 }  // namespace
 
+void WatchRootFocus() {
+    XWindowAttributes wa;
+    if (!XGetWindowAttributes(dpy, root, &wa)) return;
+    XSelectInput(dpy, root, wa.your_event_mask | FocusChangeMask);
+    rootSelected = true;
+}
+
 void WatchFocus() {
     watch = FocusWatch{};
     Window focus = None;
@@ -51,6 +61,12 @@ void WatchFocus() {
     XGetInputFocus(dpy, &focus, &revert);
     if (focus == None) focus = PointerRoot;
     Window w = focus == PointerRoot ? root : focus;
+    // Selected before the question, so nothing can slip in between; its events stay queued
+    // for the main loop, which has no use for them.
+    if (w == root && rootSelected) {
+        watch = FocusWatch{true, focus, root, FocusChangeMask, FocusChangeMask, true};
+        return;
+    }
     // Our own windows' masks belong to their widgets; a focus there is asked for at the end.
     if (w != root && HasWindowObj(w)) return;
     XWindowAttributes wa;
@@ -62,7 +78,7 @@ void WatchFocus() {
     Window again = None;
     XGetInputFocus(dpy, &again, &revert);
     if (again == None) again = PointerRoot;
-    watch = FocusWatch{again == focus, focus, w, wa.your_event_mask, added};
+    watch = FocusWatch{again == focus, focus, w, wa.your_event_mask, added, false};
     if (!watch.on) XSelectInput(dpy, w, wa.your_event_mask);
 }
 
@@ -74,6 +90,6 @@ void EndFocusWatch() {
     XEvent e;
     while (XCheckIfEvent(dpy, &e, Changes, reinterpret_cast<XPointer>(&s))) {
     }
-    XSelectInput(dpy, watch.watched, watch.before);
+    if (!watch.lasting) XSelectInput(dpy, watch.watched, watch.before);
     if (!s.any) SetKnownFocus(watch.focus);
 }

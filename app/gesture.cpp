@@ -296,6 +296,7 @@ QuorvatDraw *MakeQuorvatDraw() {
     SetHandler(d->wobj, EnterNotify, QuorvatAppTrackEnter);
     SetHandler(d->wobj, CreateNotify, QuorvatAppTrackCreate);
     MakeArgbTrail();
+    WatchRootFocus();
     return d;
 }
 

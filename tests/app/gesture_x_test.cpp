@@ -416,7 +416,7 @@ TEST_F(Gesture, AQuickStrokeOverAnApplicationWithManyWindowsStaysAStroke) {
 
 // The focus is learnt at the press and watched: a change during the stroke, to a window, to
 // PointerRoot or from it, still sends the keys where the focus is at the release, and the masks
-// the watch borrowed are given back.
+// the watch borrowed on the applications' windows are given back.
 TEST_F(Gesture, KeysGoWhereTheFocusIsAtTheReleaseWhenItMovedDuringTheStroke) {
     QuorvatPlugin *keys = Plugin("Keys.keys", {});
     QuorvatAction *a = TouchAction("keys");
@@ -465,11 +465,8 @@ TEST_F(Gesture, KeysGoWhereTheFocusIsAtTheReleaseWhenItMovedDuringTheStroke) {
         quiet->Pump();
         EXPECT_EQ(quiet->Count(KeyPress), 0);
         long after[] = {mask(T), mask(O), mask(root)};
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(before[i] & ~after[i], 0) << "window " << i << " lost a mask of ours";
-            EXPECT_EQ(after[i] & FocusChangeMask, 0) << "window " << i;
-        }
-        EXPECT_EQ((after[0] | after[1]) & StructureNotifyMask, 0);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(before[i] & ~after[i], 0) << "window " << i << " lost a mask of ours";
+        EXPECT_EQ((after[0] | after[1]) & (FocusChangeMask | StructureNotifyMask), 0) << "a borrowed mask kept";
     }
     focus(PointerRoot);
 }
