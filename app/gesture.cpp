@@ -318,8 +318,7 @@ QuorvatDraw *MakeQuorvatDraw() {
 //   capturing  motion                                 store the point, grow the small overlay capturing
 //                                                     or go full screen at the edge band, draw
 //   capturing  release, moved less than sensitivity   synthetic press and release to the      idle
-//              from the press
-//                                                     click window, if there is one (with
+//              from the press                         click window, if there is one (with
 //                                                     XTest: a real click through the grab)
 //   capturing  release, moved enough                  first matching action of the plugin,    idle
 //                                                     or ask about the missing plugin

@@ -13,6 +13,7 @@
 #include "core/strutil.h"
 #include "store/options_file.h"
 #include "store/plugin_file.h"
+#include "support/behaviour_options.h"
 #include "support/input.h"
 #include "support/pixels.h"
 #include "support/probe.h"
@@ -44,11 +45,7 @@ protected:
 
     void Start(bool feedback) {
         QuorvatPath = dir.path();
-        QuorvatUserOptions opts{};
-        DefaultUserOptions(&opts);
-        opts.splash = 0;
-        SetBehaviour(&opts, BehaveFeedback, feedback);
-        ASSERT_TRUE(SaveUserOptions(&opts, kUserOptionsFileName));
+        ASSERT_NO_FATAL_FAILURE(WriteBehaviourOptions(feedback ? BehaveFeedback : 0));
         QuorvatAction *a = DiagonalAction(CmdRun, "true");
         FieldCopy(a->name, "Open the pod bay doors");
         WriteTestPlugin("Probe.probe", {a});

@@ -12,6 +12,7 @@
 #include "core/strutil.h"
 #include "store/options_file.h"
 #include "store/plugin_file.h"
+#include "support/behaviour_options.h"
 #include "support/input.h"
 #include "support/probe.h"
 #include "support/runner.h"
@@ -27,10 +28,7 @@ protected:
     void SetUp() override {
         d = OpenTestDisplay();
         QuorvatPath = dir.path();
-        QuorvatUserOptions opts{};
-        DefaultUserOptions(&opts);
-        opts.splash = 0;
-        ASSERT_TRUE(SaveUserOptions(&opts, kUserOptionsFileName));
+        ASSERT_NO_FATAL_FAILURE(WriteBehaviourOptions(0));
         WriteTestPlugin("Default", {DiagonalAction(CmdRun, "touch " + dir.Sub("default"))});
     }
     void TearDown() override { XCloseDisplay(d); }
