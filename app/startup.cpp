@@ -23,6 +23,7 @@
 #include "store/file_names.h"
 #include "store/options_file.h"
 #include "store/plugin_file.h"
+#include "store/transaction.h"
 #include "ui/action/action_editor.h"
 #include "ui/main/main_window.h"
 #include "ui/main/plugins_menu.h"
@@ -95,6 +96,8 @@ void QuorvatMain(int argc, char **argv) {
     WarnIfNotInstallationDirectory(QuorvatPath);
     TakeDefaultScreen();
 
+    // An import killed part-way is finished or undone before its temporaries look stale.
+    RecoverStoreTransaction(QuorvatPath);
     for (const XChar *sub : {symbolDirectory, pluginDirectory, optionDirectory})
         RemoveStaleTempFiles(StoreDirectory(sub));
     // Only the preferences stand between the display and the draw button's grab, so strokes work

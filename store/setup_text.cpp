@@ -3,7 +3,6 @@
 #include "store/setup_text.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +14,7 @@
 #include "store/options_file.h"
 #include "store/plugin_file.h"
 #include "store/symbol_file.h"
+#include "store/transaction.h"
 
 namespace {
 
@@ -274,23 +274,7 @@ std::string ExportSetup(const std::string &dir, std::vector<SetupProblem> *skipp
 }
 
 bool WriteSetupFiles(const std::string &dir, const std::vector<SetupFile> &files, std::string *error) {
-    std::vector<std::string> paths;
-    for (size_t slash = dir.find('/', 1); slash != std::string::npos; slash = dir.find('/', slash + 1))
-        paths.push_back(dir.substr(0, slash));
-    paths.push_back(dir);
-    for (const char *sub : {symbolDirectory, pluginDirectory, optionDirectory}) paths.push_back(dir + "/" + sub);
-    for (const std::string &path : paths) {
-        if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
-            *error = path + ": " + std::strerror(errno);
-            return false;
-        }
-    }
-    for (const SetupFile &f : files) {
-        std::string path = dir + "/" + f.dir + "/" + f.name;
-        if (!WriteFileAtomic(path, f.bytes)) {
-            *error = path + ": " + std::strerror(errno);
-            return false;
-        }
-    }
-    return true;
+    std::vector<StoreChange> changes;
+    for (const SetupFile &f : files) changes.push_back({f.dir, f.name, false, f.bytes});
+    return CommitStoreChanges(dir, changes, error);
 }

@@ -47,8 +47,8 @@ std::string SetupTextPreamble();
 // one, so all are reported); `files` is meaningful only when `errors` stays empty.
 void ParseSetupText(const std::string &text, std::vector<SetupFile> *files, std::vector<SetupError> *errors);
 
-// Writes each file atomically under `dir`, creating the sub-directories when missing. On failure
-// `error` says which file and why; files written before it stay.
+// Writes every file under `dir` as one transaction (all or none), creating the sub-directories
+// when missing. On failure `error` says which file and why, and nothing has changed.
 bool WriteSetupFiles(const std::string &dir, const std::vector<SetupFile> &files, std::string *error);
 
 // The quoted, escaped form of `n` bytes (any byte survives), and the readable key stroke that the

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "store/transaction.h"
 #include "tools/tool.h"
 
 namespace {
@@ -36,6 +37,13 @@ void PrintHelp(FILE *to) {
     std::fputs("See quorvat-tool(1) for the text format of export and import.\n", to);
 }
 
+// A file command first finishes or undoes an import that was killed part-way, so that it reads,
+// and changes, one whole installation.
+void RecoverNamedDirectory(int argc, char **argv) {
+    for (int i = 2; i + 1 < argc; ++i)
+        if (!std::strcmp(argv[i], "-p")) RecoverStoreTransaction(argv[i + 1]);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -51,8 +59,11 @@ int main(int argc, char **argv) {
         std::printf("quorvat-tool %s\n", QUORVAT_VERSION);
         return 0;
     }
-    for (const ToolCommand &c : kCommands)
-        if (!std::strcmp(argv[1], c.name)) return c.run(argc - 1, argv + 1);
+    for (const ToolCommand &c : kCommands) {
+        if (std::strcmp(argv[1], c.name)) continue;
+        RecoverNamedDirectory(argc, argv);
+        return c.run(argc - 1, argv + 1);
+    }
     std::fprintf(stderr, "quorvat-tool: unknown command '%s'\n", argv[1]);
     PrintHelp(stderr);
     return 2;
