@@ -62,7 +62,9 @@ void QuorvatAppTrackEnter(void *, XEvent *event) {
     if (PointerAtLastOwnEvent(event->xcrossing.x_root, event->xcrossing.y_root)) return;
     ClassText cname = "";
     Window top = GetXApp(event->xcrossing.window, cname);
-    if (!top || top == app->window) return;
+    // On its way to the main window the pointer crosses the bare desktop and our own dialogs and
+    // editors; only another application's window names a plugin the user is looking for.
+    if (!top || top == app->window || top == root || HasWindowObj(top)) return;
     int updated = 0;
     UpdateQuorvatApp(app, cname, &updated);
     if (updated) DrawQuorvatApp(app);

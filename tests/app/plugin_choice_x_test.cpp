@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "app/apptrack.h"
+#include "app/startup.h"
+#include "support/wm.h"
+#include "ui/main/workflows.h"
+#include "widgets/dialog.h"
 #include "support/probe.h"
 #include "tests/ui/main_fixture.h"
 #include "widgets/button.h"
@@ -95,9 +99,45 @@ TEST_F(PluginChoice, AChoiceReleasedOverAnotherApplicationStaysUntilThePointerMo
     ChooseAndStay(first, 19, all[18]);
 
     ASSERT_TRUE(MovePointer(800, 700));
-    EXPECT_TRUE(PumpUntil([] { return app->plugin == DefaultPlugin; })) << "moving to the desktop switches";
+    EXPECT_FALSE(PumpUntil([] { return app->plugin != all[18]; }, 300)) << "the bare desktop names no plugin";
     ASSERT_TRUE(MovePointer(100, 500));
-    EXPECT_TRUE(PumpUntil([] { return app->plugin == probePlugin; })) << "and back into the application";
+    EXPECT_TRUE(PumpUntil([] { return app->plugin == probePlugin; })) << "entering the application switches";
+}
+
+// The help's recipe: Plug-In -> New over an application, then across the desktop and past a
+// dialog of ours (framed by a window manager, so the crossing lands on a frame) to the menu bar.
+TEST_F(PluginChoice, ANewPluginStaysCurrentOnTheWayToTheMainWindow) {
+    XSetErrorHandler(QuorvatXErrorHandler);  // windows reparented by twm vanish under lookups
+    StartTwm();
+    {
+        Probe p("fresh", "Fresh", "fresh", 600, 420, 200, 120);
+        ASSERT_TRUE(p.Map());
+        Window frame = FrameOf(p.display(), p.window());
+        ASSERT_TRUE(PumpUntil([&] {
+            XWindowAttributes wa;
+            return XGetWindowAttributes(dpy, frame, &wa) && (wa.all_event_masks & EnterWindowMask);
+        })) << "tracking follows the new frame";
+        InputPoint in = RootOf(p.window(), 50, 50);
+        ASSERT_TRUE(MovePointer(in.x, in.y));
+        PumpWidgets();
+        QuorvatPlugin *fresh = NewPluginForClass(app, "Fresh.fresh");
+        ASSERT_NE(fresh, nullptr);
+        ASSERT_EQ(app->plugin, fresh) << "a plugin just created is the current one";
+        static const XChar *const msgs[] = {"A dialog of ours", nullptr};
+        XDialog *d = MakeDialog("Ours", msgs, DialogYes, 0, 0);
+        PopUpDialog(d, "Ours", 700, 200);
+        ASSERT_TRUE(PumpUntil([&] { return Viewable(d->window); }));
+        InputPoint dialogAt = RootOf(d->window, 20, 20);
+        InputPoint bar = RootOf(app->mbar->window, 300, 4);
+        for (InputPoint to : {InputPoint{1010, 750}, dialogAt, InputPoint{1010, 10}, bar}) {
+            ASSERT_TRUE(MovePointer(to.x, to.y));
+            EXPECT_FALSE(PumpUntil([&] { return app->plugin != fresh; }, 300))
+                << "at " << to.x << "," << to.y << " the plugin became " << app->plugin->classname;
+        }
+        XUnmapWindow(dpy, d->window);
+        PumpWidgets();
+    }
+    StopTwm();
 }
 
 }  // namespace

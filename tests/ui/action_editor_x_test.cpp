@@ -380,6 +380,36 @@ TEST_F(ActionEditorTest, AFailedWriteOnOkKeepsTheEditorOpenWithTheWork) {
     }
 }
 
+// Cancel after a failed OK takes the edit back everywhere: the plugin in memory, the editor
+// opened on the action again, and the file at the plugin's next successful write.
+TEST_F(ActionEditorTest, CancelAfterAFailedWriteLeavesTheActionAsItWas) {
+    std::string plugins = QuorvatPath + "/plugins", aside = QuorvatPath + "/plugins-aside";
+    OpenEdit(0);
+    EraseField(act->txt);
+    TypeText(act->txt, "abandoned");
+    ActionEditorAddCommand(CmdRun, "xclock", 0, 0, 0);
+    ASSERT_EQ(rename(plugins.c_str(), aside.c_str()), 0);
+    testing::internal::CaptureStderr();
+    ClickButton(act->bsave);
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(rename(aside.c_str(), plugins.c_str()), 0);
+    ASSERT_TRUE(PumpUntil([] { return MessageDialog() && Viewable(MessageDialog()->window); }));
+    ClickButton(MessageDialog()->no);
+    ClickButton(act->bcancel);
+    ASSERT_TRUE(PumpUntil([] { return !Viewable(act->window); }));
+    EXPECT_STREQ(pin->actions[0]->name, "first");
+    EXPECT_EQ(pin->actions[0]->ncmds, 3u);
+    OpenEdit(0);
+    EXPECT_STREQ(act->txt->buffer, "first") << "the editor reopens on the action as it was";
+    EXPECT_EQ(ListLines(), (std::vector<std::string>{"Menu: NN", "Text: hello", "Run: xterm"}));
+    ClickButton(act->bcancel);
+    ASSERT_NE(SavePluginFile(pin), nullptr);  // any later write of the plugin, a paste say
+    QuorvatPlugin *back = ReReadPlugin();
+    ASSERT_NE(back, nullptr);
+    EXPECT_STREQ(back->actions[0]->name, "first");
+    EXPECT_EQ(back->actions[0]->ncmds, 3u);
+}
+
 TEST_F(ActionEditorTest, NewActionIsRefusedByAFullPluginAndWithoutAName) {
     QuorvatAction src{};
     src.sym = *LibrarySymbol(0);

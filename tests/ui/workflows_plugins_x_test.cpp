@@ -395,6 +395,34 @@ TEST_F(WorkflowsTest, RenamingRefusesAnEmptyNameAndKeepsTheDialogWhenTheWriteFai
     EXPECT_STREQ(ReadFile(PluginPath("Kept.app")).c_str() + 13, "new name");
 }
 
+TEST_F(WorkflowsTest, CancelAfterAFailedRenameKeepsTheOldName) {
+    QuorvatPlugin *pin = CreatePlugin("Undone.app", "Undone.app");
+    InstallPluginsMenu(app);
+    UpdateQuorvatApp(app, "Undone.app", nullptr);
+    std::string before = ReadFile(PluginPath("Undone.app"));
+    mbPluginEdit(nullptr, app);
+    ASSERT_TRUE(PumpUntil([] { return Viewable(editname->window); }));
+    TextEditor *txt = static_cast<TextEditor *>(editname->child);
+    TextEditorUpdate(txt, "abandoned");
+    std::string plugins = dir->Sub("plugins"), aside = dir->Sub("plugins-aside");
+    ASSERT_EQ(rename(plugins.c_str(), aside.c_str()), 0);
+    testing::internal::CaptureStderr();
+    ClickButton(editname->yes);
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(rename(aside.c_str(), plugins.c_str()), 0);
+    ASSERT_TRUE(PumpUntil([] { return MessageDialog() && Viewable(MessageDialog()->window); }));
+    ClickButton(MessageDialog()->no);
+    ClickButton(editname->no);
+    ASSERT_TRUE(PumpUntil([] { return !Viewable(editname->window); }));
+    EXPECT_STREQ(pin->appname, "Undone.app");
+    EXPECT_STREQ(app->txt->label, "Undone.app");
+    ASSERT_NE(SavePluginFile(pin), nullptr);
+    EXPECT_EQ(ReadFile(PluginPath("Undone.app")), before) << "the next write brought the abandoned name";
+    mbPluginEdit(nullptr, app);
+    EXPECT_STREQ(txt->buffer, "Undone.app");
+    ClickButton(editname->no);
+}
+
 TEST_F(WorkflowsTest, TheFirstGestureOffersTheDownloadOnceAndYesOpensTheAddress) {
     Recorder rec;
     std::string cmd = rec.Command("%s");

@@ -317,11 +317,17 @@ void actClickSave(void *) {
         ShowMessageDialog("Action Not Stored", {gone});
     } else if (act->plugin && act->edit && PluginHolds(act->plugin, act->edit)) {
         QuorvatAction *e = act->edit;
+        const QuorvatAction before = *e;
         CopySymbolForStore(&e->sym, &act->action.sym);
         FieldCopy(e->name, name);
         // Fresh records: the old ones may still be referred to by the clipboard.
         CopyCommands(e, &act->action);
-        if (!SavePluginShowingFailure(act->plugin)) return;
+        if (!SavePluginShowingFailure(act->plugin)) {
+            // The plugin goes on holding what its file holds, so a Cancel now takes nothing
+            // back and no later save of the plugin writes the abandoned edit.
+            *e = before;
+            return;
+        }
     } else if (act->plugin) {
         int before = act->plugin->nactions;
         QuorvatAction *added = PluginNewAction(act->plugin, &act->action, name);

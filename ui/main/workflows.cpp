@@ -232,12 +232,16 @@ void SaveNewPluginName(void *obj) {
         ShowMessageDialog("Plugin Update", {EmptyPluginNameMsg});
         return;
     }
+    decltype(pin->appname) before;
+    FieldCopy(before, pin->appname);
     FieldCopy(pin->appname, txt->buffer);  // the field takes 64 characters, the name holds 63
-    bool written = SavePluginFile(pin) != nullptr;
-    if (!written)
+    if (!SavePluginFile(pin)) {
+        // The plugin keeps the name its file holds: Cancel then leaves everything as it was.
+        FieldCopy(pin->appname, before);
         ShowErrnoDialog("Save Plugin");
-    else
-        XUnmapWindow(dpy, dlog->window);
+        return;
+    }
+    XUnmapWindow(dpy, dlog->window);
     InstallPluginsMenu(app);
     if (!app) return;
     UpdateQuorvatApp(app, pin->classname, nullptr);
