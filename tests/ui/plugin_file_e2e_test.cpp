@@ -130,12 +130,16 @@ TEST_F(PluginFileE2E, APluginKeepsTheFileItWasReadFromUntilItIsDeleted) {
     ih = barh - 6;
     const int iconY = 4 + barh + 57 + 2 + 26;
 
-    // Leaving the main window for the bare desktop shows the Desktop plugin's two actions.
+    // A short press-drag on the bare desktop (a click, not a stroke) shows the Desktop plugin's
+    // two actions; merely crossing the desktop leaves the plugin the main window shows.
     ASSERT_TRUE(WaitForQuorvatCaughtUp(d));  // painted
     std::string showingDefault = WindowPicture(d, main);
     InputPoint inside = RootPoint(d, main, 200, 200);
     ASSERT_TRUE(MovePointer(inside.x, inside.y));
     ASSERT_TRUE(MovePointer(800, 600));
+    ASSERT_TRUE(WaitForQuorvatCaughtUp(d));
+    EXPECT_EQ(WindowPicture(d, main), showingDefault);
+    DrawStroke(d, 800, 600, 1, 0, 2);
     ASSERT_TRUE(WaitFor([&] { return WindowPicture(d, main) != showingDefault; }));
 
     InputPoint cell = RootPoint(d, main, 8 + 30, iconY + 8 + 10);
