@@ -29,11 +29,7 @@ namespace {
 
 constexpr const XChar *kOwnClassText = "Quorvat.Application";
 
-void AddPoint(GestureTrack *t, int x, int y) {
-    int i = t->npts < kStrokePoints ? t->npts++ : kStrokePoints - 1;
-    t->xbuf[i] = int16_t(x);
-    t->ybuf[i] = int16_t(y);
-}
+void AddPoint(GestureTrack *t, int x, int y) { KeepStrokePoint(&t->thin, &t->npts, t->xbuf, t->ybuf, x, y); }
 
 // The small overlay's top or left edge band was reached: the full-screen overlay takes over.
 // The trail goes on from the previous position, now in root coordinates.

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "core/stroke_buffer.h"
 #include "runtime/base_winobj.h"
 
 struct QuorvatApp;
@@ -22,7 +23,6 @@ struct QuorvatDraw {
     QuorvatApp *app;
 };
 
-constexpr int kStrokePoints = 256;  // once full, each further point replaces the last one
 constexpr int kEdgeBand = 9;        // reaching this close to the small overlay's top or left edge
 constexpr int kGrowBy = 100;        // the small overlay grows this far beyond the pointer
 
@@ -38,6 +38,7 @@ struct GestureTrack {
     int pressx, pressy;    // the press, root coordinates
     int drawmoved;         // largest distance along either axis from the press
     int npts;
+    StrokeThinning thin;
     int16_t xbuf[kStrokePoints], ybuf[kStrokePoints];
 };
 

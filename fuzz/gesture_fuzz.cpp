@@ -9,6 +9,7 @@
 #include "core/recognise.h"
 #include "core/shape.h"
 #include "core/signature.h"
+#include "core/stroke_buffer.h"
 #include "fuzz/fuzz_common.h"
 #include "store/plugin_file.h"
 #include "store/symbol_file.h"
@@ -21,16 +22,15 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 
 namespace {
 
-constexpr int kStrokePoints = 256;
-
-// The symbol's dense points in screen pixels, cut the way capture cuts a long stroke.
+// The symbol's dense points in screen pixels, kept the way capture keeps a long stroke.
 int DrawnStroke(const QuorvatSymbol *sym, int16_t *xs, int16_t *ys) {
     static int16_t gx[kSymbolPointBuffer], gy[kSymbolPointBuffer];
     int n = SymVectorToPoints(sym, gx, gy);
     FUZZ_CHECK(n >= 0 && n <= kSymbolPointBuffer);
-    int kept = std::min(n, kStrokePoints);
-    for (int i = 0; i < kept; ++i) xs[i] = int16_t(gx[i] * 8), ys[i] = int16_t(gy[i] * 8);
-    if (n > kStrokePoints) xs[kept - 1] = int16_t(gx[n - 1] * 8), ys[kept - 1] = int16_t(gy[n - 1] * 8);
+    StrokeThinning thin{};
+    int kept = 0;
+    for (int i = 0; i < n; ++i) KeepStrokePoint(&thin, &kept, xs, ys, gx[i] * 8, gy[i] * 8);
+    FUZZ_CHECK(kept <= kStrokePoints && (n == 0 || (xs[kept - 1] == gx[n - 1] * 8 && ys[kept - 1] == gy[n - 1] * 8)));
     return kept;
 }
 

@@ -9,9 +9,9 @@
 #include <iostream>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "core/recognise.h"
+#include "core/stroke_buffer.h"
 #include "core/state.h"
 #include "store/options_file.h"
 #include "store/plugin_file.h"
@@ -19,8 +19,6 @@
 #include "tools/tool.h"
 
 namespace {
-
-constexpr int kCapturePoints = 256;  // capture's point buffer: once full, the last point is replaced
 
 struct RecogniseArgs {
     std::string dir, tolerance, cls = defaultPluginClassname;
@@ -44,9 +42,19 @@ int32_t ParseTolerance(const std::string &t) {
     return 0;
 }
 
+// The positions of a line kept as capture keeps motion positions, and how far they went.
 struct StrokeLine {
-    std::vector<int16_t> x, y;
+    int npts = 0;
+    StrokeThinning thin{};
+    int16_t x[kStrokePoints], y[kStrokePoints];
+    int firstx = 0, firsty = 0, moved = 0;
 };
+
+void Keep(StrokeLine *s, int x, int y) {
+    if (s->npts == 1 && !s->thin.tail) s->firstx = x, s->firsty = y;
+    KeepStrokePoint(&s->thin, &s->npts, s->x, s->y, x, y);
+    if (s->npts > 1) s->moved = std::max({s->moved, std::abs(x - s->firstx), std::abs(y - s->firsty)});
+}
 
 bool ParseStroke(const std::string &line, StrokeLine *s) {
     std::istringstream in(line);
@@ -58,22 +66,13 @@ bool ParseStroke(const std::string &line, StrokeLine *s) {
         char *rest = end + 1;
         long y = std::strtol(rest, &end, 10);
         if (end == rest || *end || x < INT16_MIN || x > INT16_MAX || y < INT16_MIN || y > INT16_MAX) return false;
-        size_t i = s->x.size() < size_t(kCapturePoints) ? s->x.size() : size_t(kCapturePoints - 1);
-        s->x.resize(i + 1);
-        s->y.resize(i + 1);
-        s->x[i] = int16_t(x);
-        s->y[i] = int16_t(y);
+        Keep(s, int(x), int(y));
     }
     return true;
 }
 
 // Capture takes a press that moved less than the sensitivity from the first motion for a click.
-bool IsClick(const StrokeLine &s, int32_t sensitivity) {
-    int moved = 0;
-    for (size_t i = 1; i < s.x.size(); ++i)
-        moved = std::max({moved, std::abs(s.x[i] - s.x[1]), std::abs(s.y[i] - s.y[1])});
-    return moved < sensitivity;
-}
+bool IsClick(const StrokeLine &s, int32_t sensitivity) { return s.moved < sensitivity; }
 
 }  // namespace
 
@@ -104,7 +103,7 @@ int ToolRecognise(int argc, char **argv) {
             status = 1;
         } else if (!IsClick(s, user->sensitivity)) {
             QuorvatPlugin *from = pin;
-            action = ChooseStrokeAction(&from, int(s.x.size()), s.x.data(), s.y.data(), tolerance, user);
+            action = ChooseStrokeAction(&from, s.npts, s.x, s.y, tolerance, user);
         }
         std::printf("%s\n", action ? action->name : "-");
     }

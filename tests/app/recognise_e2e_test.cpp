@@ -95,7 +95,29 @@ protected:
                 t.push_back({names[k], Positions(DrawLikeAHand(bundled[k], rng, place))});
             }
         for (const Points &u : kUnbound) t.push_back({"", Positions(DrawLikeAHand(u, rng, place))});
+        t.push_back({"zigzag", Slowly(bundled[Index("zigzag")], left, 60)});
         return t;
+    }
+
+    // A slow stroke through the symbol's points, one position per pixel: far more than the
+    // point buffer holds, so it must be thinned over its whole length, not cut.
+    Points Slowly(const Points &corners, int left, int top) {
+        Points p;
+        for (size_t i = 1; i < corners.size(); ++i) {
+            auto [x0, y0] = corners[i - 1];
+            auto [x1, y1] = corners[i];
+            int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+            for (int k = i == 1 ? 0 : 1; k <= n; ++k)
+                p.push_back({left + x0 + (x1 - x0) * k / n, top + y0 + (y1 - y0) * k / n});
+        }
+        return p;
+    }
+
+    size_t Index(const std::string &name) {
+        for (size_t k = 0; k < names.size(); ++k)
+            if (names[k] == name) return k;
+        ADD_FAILURE() << "no bundled " << name;
+        return 0;
     }
 
     // Runs quorvat-tool recognise on the lines; its exit status goes to *status.
