@@ -130,7 +130,6 @@ void QuorvatMain(int argc, char **argv) {
     GetDefaultPlugin();
     app->plugin = DefaultPlugin;
     InstallPluginsMenu(app);
-    RebuildPluginsMenuHook = PluginsMenuAfterDelete;
     app->dlog = MakeNoPluginDialog();
     app->newdlog = MakeNewPluginDialog();
     CreateSymbolEditor(argc, argv);  // also loads the symbol library

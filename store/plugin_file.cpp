@@ -19,8 +19,6 @@
 #include "store/file_names.h"
 #include "store/symbol_file.h"
 
-void (*RebuildPluginsMenuHook)() = nullptr;
-
 namespace {
 
 constexpr size_t kReferenceArrayBytes = 128 * 4;  // the stored reference arrays mean nothing
@@ -429,6 +427,5 @@ int DeletePlugin(QuorvatPlugin *killpin, const XChar *fname) {
         prev->next = l->next;
     else
         allPlugins = l->next;
-    if (RebuildPluginsMenuHook) RebuildPluginsMenuHook();
     return 1;
 }

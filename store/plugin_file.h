@@ -21,10 +21,6 @@ static_assert(kPluginHeaderBytes == 1177, "a plugin file without actions is 1177
 // Lazy reads look at no more of a file than this; content beyond it counts as missing.
 constexpr size_t kMaxPluginFileBytes = size_t(64) << 20;
 
-// The registry calls this after it has dropped a plugin, so that the owner of the plugins menu
-// can build a fresh menu and show the Default plugin. Null until the main window sets it.
-extern void (*RebuildPluginsMenuHook)();
-
 // Parsing from memory: the header and plugin record (actions left empty), or the whole plugin.
 // ParsePluginActions prints the reading messages and, on failure, leaves `pin` holding only the
 // complete actions read before the fault.

@@ -59,10 +59,6 @@ Blob CmdFixture(uint8_t type, const char *text, uint32_t ntext) {
 
 class PluginFileTest : public StoreTest {
 protected:
-    void SetUp() override {
-        StoreTest::SetUp();
-        RebuildPluginsMenuHook = nullptr;
-    }
     void Put(const std::string &name, const Blob &b) { WriteRaw(Path("plugins", name), b.b); }
     std::vector<std::string> Classes() {
         std::vector<std::string> out;
@@ -240,24 +236,17 @@ TEST_F(PluginFileTest, DefaultPluginIsFoundOrCreated) {
     EXPECT_EQ(ReadRaw(Path("plugins", "Default.qla")).size(), 1177u);
 }
 
-int hookCalls = 0;
-void CountHook() { ++hookCalls; }
-
 TEST_F(PluginFileTest, DeletionUnlinksTheFileAndTheNode) {
     LoadPlugins();
     CreatePlugin("A", "A.A");
     QuorvatPlugin *b = CreatePlugin("B", "B.B");
-    RebuildPluginsMenuHook = CountHook;
-    hookCalls = 0;
     EXPECT_EQ(DeletePlugin(b, b->classname), 1);
     EXPECT_FALSE(Exists(Path("plugins", "B.B.qla")));
     EXPECT_EQ(Classes(), std::vector<std::string>{"A.A"});
-    EXPECT_EQ(hookCalls, 1);
 
     CaptureStderr();
     EXPECT_EQ(DeletePlugin(b, b->classname), 0);
     EXPECT_EQ(GetCapturedStderr(), "Delete Plugin: No such file or directory\n");
-    EXPECT_EQ(hookCalls, 1);
     EXPECT_EQ(Classes(), std::vector<std::string>{"A.A"});
 }
 

@@ -11,7 +11,9 @@
 
 #include "store/plugin_file.h"
 #include "tests/ui/main_fixture.h"
+#include "ui/main/workflows.h"
 #include "widgets/button.h"
+#include "widgets/dialog.h"
 #include "widgets/menu.h"
 
 namespace {
@@ -187,9 +189,9 @@ TEST_F(PluginsMenu, DeletingAPluginRebuildsTheChainAndShowsDefault) {
     InstallPluginsMenu(app);
     UpdateQuorvatApp(app, "Doomed.doomed", nullptr);
     ASSERT_EQ(app->plugin, doomed);
-    RebuildPluginsMenuHook = PluginsMenuAfterDelete;
-    EXPECT_EQ(DeletePlugin(doomed, doomed->classname), 1);
-    RebuildPluginsMenuHook = nullptr;
+    if (!confirm) confirm = MakeDialog("Confirm", ConfirmDeleteSymbolMsg, DialogYes, 300, 50);
+    mbPluginDelete(nullptr, app);
+    YesDeletePlugin(confirm);
     EXPECT_EQ(Chain(Installed()), std::vector<std::string>{"Default"});
     EXPECT_EQ(app->plugin, DefaultPlugin);
     EXPECT_STREQ(app->txt->label, "Default");

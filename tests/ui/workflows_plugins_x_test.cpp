@@ -137,7 +137,6 @@ protected:
         editname = MakeEditNameDialog();
         InstallPluginNameEditor();
         InstallPluginsMenu(app);
-        RebuildPluginsMenuHook = PluginsMenuAfterDelete;
         app->dlog = MakeNoPluginDialog();
         app->newdlog = MakeNewPluginDialog();
         XMoveWindow(dpy, app->window, 0, 0);

@@ -92,7 +92,3 @@ void InstallPluginsMenu(QuorvatApp *a) {
     if (old && old != menu) DestroyPluginsMenu(old);
 }
 
-void PluginsMenuAfterDelete() {
-    InstallPluginsMenu(app);
-    if (app) UpdateQuorvatApp(app, defaultPluginClassname, nullptr);
-}

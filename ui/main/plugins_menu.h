@@ -18,6 +18,3 @@ void MenuMore(XMenu *menu, void *arg);
 // Builds a fresh chain and puts it on the name pulldown; the previous chain's windows are
 // destroyed. Call it after a plugin was created, renamed or deleted.
 void InstallPluginsMenu(QuorvatApp *app);
-// Installed as the registry's hook for a deleted plugin: a fresh chain, and the Default plugin
-// shown in the main window `app`.
-void PluginsMenuAfterDelete();

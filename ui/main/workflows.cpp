@@ -271,9 +271,7 @@ void YesDeletePlugin(void *obj) {
         return;
     }
     XUnmapWindow(dpy, dlog->window);
-    // The registry's hook normally rebuilds the menu and shows the Default plugin; without one
-    // this does it.
-    if (!RebuildPluginsMenuHook) InstallPluginsMenu(app);
+    InstallPluginsMenu(app);
     if (app) {
         UpdateQuorvatApp(app, defaultPluginClassname, nullptr);
         DrawQuorvatApp(app);
