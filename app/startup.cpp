@@ -123,8 +123,7 @@ void QuorvatMain(int argc, char **argv) {
     draw->app = app;
     InstallMainWindowControl(app->window);
     confirm = MakeDialog("Confirm", ConfirmDeleteSymbolMsg, DialogYes, 300, 50);
-    editname = MakeEditNameDialog();
-    InstallPluginNameEditor();
+    editname = MakeEditNameDialog(SaveNewPluginName);
 
     LoadPlugins();  // headers only; a plugin's actions are read when it is first wanted
     GetDefaultPlugin();

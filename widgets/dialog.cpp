@@ -25,7 +25,6 @@ const XChar *const AboutQuorvatMsgs[] = {
 const XChar *const ConfirmDeleteSymbolMsg[] = {"Sure you want to delete this Symbol?", nullptr};
 const XChar *const EditPluginNameMsg[] = {"Edit Displayed Name of Plugin:", nullptr};
 
-XButtonAction editnameSaveHook = DialogYes;
 
 namespace {
 
@@ -238,18 +237,19 @@ void DialogKeyPress(void *obj, XEvent *event) {
     if (IsEscapeKey(event) && dlog->no && dlog->no->action) dlog->no->action(dlog->no->arg);
 }
 
-void EditNameOK(void *dlog) { editnameSaveHook(dlog); }
-
 namespace {
 
-void EditNameReturn(TextEditor *txt) { EditNameOK(txt->owner); }
+void EditNameReturn(TextEditor *txt) {
+    XButton *ok = static_cast<XDialog *>(txt->owner)->yes;
+    ok->action(ok->arg);
+}
 void EditNameEscape(TextEditor *txt) { DialogNo(txt->owner); }
 
 }  // namespace
 
 // Return in the field is OK and Escape is Cancel; the field takes the keyboard on showing.
-XDialog *MakeEditNameDialog() {
-    XDialog *dlog = MakeDialogLabeled("Plugin Update", EditPluginNameMsg, EditNameOK, 300, 50,
+XDialog *MakeEditNameDialog(XButtonAction save) {
+    XDialog *dlog = MakeDialogLabeled("Plugin Update", EditPluginNameMsg, save, 300, 50,
                                       labelOK, labelCancel);
     TextEditor *txt = MakeTextEditor(dlog->window, 50, LogoHeight() + txtCharht + 24, 200, 24);
     txt->owner = dlog;

@@ -64,9 +64,6 @@ void DialogButtonUp(void *dlog, XEvent *event);
 void DialogKeyPress(void *dlog, XEvent *event);
 void DialogEnter(void *dlog, XEvent *event);
 
-// The OK action of editname calls this hook, so the plugin workflows can install
-// SaveNewPluginName after start-up has made the dialog. Until then OK only closes it.
-extern XButtonAction editnameSaveHook;
-void EditNameOK(void *dlog);
-// The plugin-name dialog with its text field as child (start-up).
-XDialog *MakeEditNameDialog();
+// The plugin-name dialog with its text field as child (start-up); OK and Return in the field
+// call `save` with the dialog.
+XDialog *MakeEditNameDialog(XButtonAction save);

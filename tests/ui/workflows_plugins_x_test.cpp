@@ -134,8 +134,7 @@ protected:
         app = MakeQuorvatApp(6, 3, 0, nullptr);
         app->plugin = DefaultPlugin;
         confirm = MakeDialog("Confirm", ConfirmDeleteSymbolMsg, DialogYes, 300, 50);
-        editname = MakeEditNameDialog();
-        InstallPluginNameEditor();
+        editname = MakeEditNameDialog(SaveNewPluginName);
         InstallPluginsMenu(app);
         app->dlog = MakeNoPluginDialog();
         app->newdlog = MakeNewPluginDialog();

@@ -240,19 +240,21 @@ TEST_F(DialogTest, AReplacedYesActionRunsAtTheNextClickAndNoCloses) {
     EXPECT_TRUE(PumpUntil([dlog] { return !Viewable(dlog->window); }));
 }
 
-TEST_F(DialogTest, EditNameHoldsItsTextFieldAndOkRunsTheHook) {
-    XDialog *dlog = MakeEditNameDialog();
+TEST_F(DialogTest, EditNameHoldsItsTextFieldAndOkAndReturnSave) {
+    static XDialog *seen = nullptr;
+    static int saves = 0;
+    XDialog *dlog = MakeEditNameDialog([](void *d) { seen = static_cast<XDialog *>(d), ++saves; });
     ASSERT_NE(dlog->child, nullptr);
     Geometry g = GeometryOf(static_cast<TextEditor *>(dlog->child)->window);
     EXPECT_EQ(g.x, 50);
     EXPECT_EQ(g.y, L() + txtCharht + 24);
     EXPECT_EQ(g.width, 200);
     EXPECT_EQ(g.height, 24);
-    static XDialog *seen = nullptr;
-    editnameSaveHook = [](void *d) { seen = static_cast<XDialog *>(d); };
     dlog->yes->action(dlog->yes->arg);
     EXPECT_EQ(seen, dlog);
-    editnameSaveHook = DialogYes;
+    TextEditor *txt = static_cast<TextEditor *>(dlog->child);
+    txt->complete(txt);
+    EXPECT_EQ(saves, 2);
 }
 
 }  // namespace

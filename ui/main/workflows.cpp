@@ -87,8 +87,6 @@ XDialog *MakeNoPluginDialog() {
 
 XDialog *MakeNewPluginDialog() { return MakeDialog("New Plugin", NewPluginMsg, YesNewPlugin, 0, 0); }
 
-void InstallPluginNameEditor() { editnameSaveHook = SaveNewPluginName; }
-
 std::string PluginDownloadURL(const XChar *classname) {
     // The class text comes from another client: any character that could end the query value or
     // start another parameter is escaped, so the address always asks for exactly that class.

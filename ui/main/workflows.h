@@ -22,8 +22,6 @@ extern const XChar *EmptyPluginNameMsg;
 // Start-up, after the plugins: the "Plugin Update" download offer and the "New Plugin" question.
 XDialog *MakeNoPluginDialog();
 XDialog *MakeNewPluginDialog();
-// Start-up, after editname exists: routes its OK to SaveNewPluginName.
-void InstallPluginNameEditor();
 
 // Plug-In menu items; arg is the main window (QuorvatApp*).
 void mbPluginNew(XMenu *menu, void *app);
