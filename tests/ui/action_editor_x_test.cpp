@@ -12,6 +12,7 @@
 #include "../exec/recorder.h"
 #include "core/match.h"
 #include "support/wm.h"
+#include "ui/main/clipboard.h"
 #include "ui/main/main_window.h"
 #include "widgets/iconwindow.h"
 #include "widgets/scrollbar.h"
@@ -471,7 +472,9 @@ TEST_F(ActionEditorTest, TheMainWindowShowsANewActionInTheLastCellAfterOk) {
     app->plugin = pin;
     XMapWindow(dpy, app->window);
     ASSERT_TRUE(PumpUntil([] { return Viewable(app->window); }));
-    OpenNew();
+    popNewAction(nullptr, nullptr);
+    ASSERT_TRUE(PumpUntil([] { return Viewable(act->window); }));
+    Settle();
     ChooseSymbol(1);
     ClickButton(act->bsave);
     ASSERT_TRUE(PumpUntil([] { return !Viewable(act->window); }));

@@ -24,6 +24,7 @@
 #include "support/pixels.h"
 #include "support/xserver.h"
 #include "ui/action/action_editor.h"
+#include "ui/plugin/plugin_edit.h"
 #include "ui/symbol/symbol_display.h"
 #include "widgets/button.h"
 #include "widgets/dialog.h"
@@ -212,12 +213,12 @@ protected:
         Settle();
     }
     void OpenNew() {
-        ActionEditorOpenNew(pin);
+        ActionEditorOpenNew(pin, nullptr);
         ASSERT_TRUE(PumpUntil([] { return Viewable(act->window); }));
         Settle();
     }
     void OpenEdit(int k) {
-        ActionEditorOpenEdit(pin, pin->actions[k]);
+        ActionEditorOpenEdit(pin, pin->actions[k], nullptr);
         ASSERT_TRUE(PumpUntil([] { return Viewable(act->window); }));
         Settle();
     }

@@ -9,14 +9,13 @@
 #include <string>
 #include <utility>
 
-#include "core/match.h"
 #include "core/state.h"
 #include "core/strutil.h"
 #include "exec/launch.h"
 #include "exec/web.h"
 #include "runtime/base_display.h"
 #include "store/plugin_file.h"
-#include "ui/main/main_window.h"
+#include "ui/plugin/plugin_edit.h"
 #include "ui/symbol/symbol_display.h"
 #include "ui/symbol/symbol_editor.h"
 #include "widgets/button.h"
@@ -71,20 +70,6 @@ void ClearWorkingCommands(ActionEditor *a) {
         a->cmditems[k] = nullptr;
     }
     a->action.ncmds = 0;
-}
-
-// The stored form of a symbol: vector, icon and spare, and no signature of an older shape.
-void CopySymbolForStore(QuorvatSymbol *dst, const QuorvatSymbol *src) {
-    CopyQuorvatSymbol(dst, src);
-    dst->spare = src->spare;
-    ForgetSignature(dst);
-}
-
-void CopyCommands(QuorvatAction *dst, const QuorvatAction *src) {
-    uint32_t n = src->ncmds <= uint32_t(kMaxCmds) ? src->ncmds : uint32_t(kMaxCmds);
-    for (uint32_t k = 0; k < n; ++k) dst->cmds[k] = CopyQuorvatCmd(src->cmds[k]);
-    for (uint32_t k = n; k < uint32_t(kMaxCmds); ++k) dst->cmds[k] = nullptr;
-    dst->ncmds = n;
 }
 
 // The main window may have deleted the edited action while the editor was open.
@@ -178,8 +163,9 @@ void CreateActionEditor(int argc, char **argv) {
     MakeCommandList(act, W);
 }
 
-void ActionEditorOpenEdit(QuorvatPlugin *pin, QuorvatAction *action) {
+void ActionEditorOpenEdit(QuorvatPlugin *pin, QuorvatAction *action, void (*stored)()) {
     if (!act || !action) return;
+    act->stored = stored;
     act->plugin = pin;
     act->edit = action;
     CopySymbolForStore(&act->action.sym, &action->sym);
@@ -205,8 +191,9 @@ void ActionEditorOpenEdit(QuorvatPlugin *pin, QuorvatAction *action) {
     ShowActionEditor(act);
 }
 
-void ActionEditorOpenNew(QuorvatPlugin *pin) {
+void ActionEditorOpenNew(QuorvatPlugin *pin, void (*stored)()) {
     if (!act) return;
+    act->stored = stored;
     act->plugin = pin;
     act->edit = nullptr;
     // An empty library gives an empty symbol: no name, no points, a clear icon.
@@ -339,10 +326,7 @@ void actClickSave(void *) {
         }
     }
     CloseActionEditor(act);
-    if (app) {
-        UpdateQuorvatScrollRange();
-        DrawQuorvatApp(app);
-    }
+    if (act->stored) act->stored();
 }
 
 void actClickCancel(void *) { CloseActionEditor(act); }
@@ -365,40 +349,4 @@ void YesActSelectSymbol(void *obj) {
     if (sym) CopyQuorvatSymbol(&act->action.sym, sym);
     XUnmapWindow(dpy, dlog->window);
     DrawIconWindow(act->icon, nullptr);
-}
-
-QuorvatCmd *CopyQuorvatCmd(const QuorvatCmd *src) {
-    QuorvatCmd *cmd = new QuorvatCmd(*src);
-    cmd->text = src->text ? StrDup(src->text) : nullptr;
-    cmd->ntext = cmd->text ? uint32_t(StrLength(cmd->text)) : 0;
-    return cmd;
-}
-
-int PluginNewActionWritten = 1;
-
-int SavePluginShowingFailure(QuorvatPlugin *pin) {
-    if (SavePluginFile(pin)) return 1;
-    ShowErrnoDialog("Save Plugin");
-    return 0;
-}
-
-QuorvatAction *PluginNewAction(QuorvatPlugin *pin, const QuorvatAction *src, const XChar *name) {
-    PluginNewActionWritten = 1;
-    if (!src || !name || !name[0]) return nullptr;
-    if (pin && pin->nactions >= kMaxActions) {
-        std::string full = "A PlugIn holds at most " + std::to_string(kMaxActions) + " actions";
-        printf("%s\n", full.c_str());
-        fflush(stdout);
-        ShowMessageDialog("Action Not Added", {full});
-        return nullptr;
-    }
-    QuorvatAction *action = new QuorvatAction{};
-    CopySymbolForStore(&action->sym, &src->sym);
-    FieldCopy(action->name, name);
-    CopyCommands(action, src);
-    if (!pin) return action;
-    pin->actions[pin->nactions] = action;
-    pin->nactions = uint8_t(pin->nactions + 1);
-    PluginNewActionWritten = SavePluginShowingFailure(pin);
-    return action;
 }

@@ -37,6 +37,7 @@ struct ActionEditor {
     int32_t ncmditems;  // unused: the list's count is action.ncmds
     XChar *cmditems[kMaxCmds];  // list line k describes command k of the working action
     IconWindow *icon;           // the action's symbol; clicking it opens the chooser
+    void (*stored)();           // the opener's repaint after OK stored the action; may be null
 };
 
 extern ActionEditor *act;
@@ -51,9 +52,10 @@ void MakeActionEditorButtons(ActionEditor *act);
 
 // Opening from the main window. Both set editingPlugin to 1 and map and raise the editor.
 // Edit loads a copy of `action` (of plugin `pin`); New starts from the library's first symbol,
-// the name "New" and no commands. Raise shows the editor with what it held when last closed.
-void ActionEditorOpenEdit(QuorvatPlugin *pin, QuorvatAction *action);
-void ActionEditorOpenNew(QuorvatPlugin *pin);
+// the name "New" and no commands. `stored` (may be null) runs after OK has stored the action,
+// so the opener can show it. Raise shows the editor with what it held when last closed.
+void ActionEditorOpenEdit(QuorvatPlugin *pin, QuorvatAction *action, void (*stored)());
+void ActionEditorOpenNew(QuorvatPlugin *pin, void (*stored)());
 void ActionEditorRaise();
 
 void DrawActionEditor(void *act, XEvent *event);
@@ -74,16 +76,3 @@ void actClickCancel(void *button);
 void ActionEditorKeyPress(void *act, XEvent *event);
 int actSelectSymbol(void *act);
 void YesActSelectSymbol(void *dlog);
-
-// Appends an action built from src (symbol, commands copied) under `name` to `pin` and writes
-// the plugin file. Returns the new action, or null when name is empty or the plugin holds
-// kMaxActions already (then it says so on standard output and in a message dialog, and nothing
-// changes). PluginNewActionWritten tells whether the file was written; a failed write is shown
-// and the action stays appended in memory.
-QuorvatAction *PluginNewAction(QuorvatPlugin *pin, const QuorvatAction *src, const XChar *name);
-extern int PluginNewActionWritten;
-// Writes the plugin under its class name; on failure shows "Save Plugin: <reason>" in the message
-// dialog (standard error has it already) and returns 0.
-int SavePluginShowingFailure(QuorvatPlugin *pin);
-// A new command record with the fields and a copy of the text of src.
-QuorvatCmd *CopyQuorvatCmd(const QuorvatCmd *src);

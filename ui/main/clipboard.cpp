@@ -6,12 +6,20 @@
 #include "store/plugin_file.h"
 #include "ui/action/action_editor.h"
 #include "ui/main/main_window.h"
+#include "ui/plugin/plugin_edit.h"
 
 namespace {
 
 QuorvatAction *SelectedAction() {
     if (!app || !app->plugin || app->selected < 0 || app->selected >= app->plugin->nactions) return nullptr;
     return app->plugin->actions[app->selected];
+}
+
+// The action editor's OK changed the plugin: the grid shows the stored action.
+void ShowStoredAction() {
+    if (!app) return;
+    UpdateQuorvatScrollRange();
+    DrawQuorvatApp(app);
 }
 
 // The copies that a new copy replaces belong to the clipboard alone.
@@ -64,11 +72,11 @@ void popDeleteAction(XMenu *, void *) {
 
 void popEditAction(XMenu *, void *) {
     QuorvatAction *action = SelectedAction();
-    if (action) ActionEditorOpenEdit(app->plugin, action);
+    if (action) ActionEditorOpenEdit(app->plugin, action, ShowStoredAction);
 }
 
 void popNewAction(XMenu *, void *) {
-    if (app && app->plugin) ActionEditorOpenNew(app->plugin);
+    if (app && app->plugin) ActionEditorOpenNew(app->plugin, ShowStoredAction);
 }
 
 void popExportAction(XMenu *, void *) { ActionEditorRaise(); }
