@@ -20,6 +20,3 @@ int ExecuteAction(QuorvatPlugin *pin, QuorvatAction *sa, Window mwin, Window kwi
                   int rootx, int rooty);
 int ExecuteCommand(QuorvatPlugin *pin, QuorvatCmd *cmd, Window mwin, Window kwin, int winx, int winy,
                    int rootx, int rooty);
-// Start the sound command or the browser command on `name`; return the child's process id at once.
-int PlaySoundFile(const XChar *name);
-int LaunchBrowserURL(const XChar *cmdurl);

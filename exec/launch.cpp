@@ -14,7 +14,6 @@
 #include <cstring>
 
 #include "core/state.h"
-#include "exec/execute.h"
 
 namespace {
 

@@ -20,5 +20,8 @@ std::vector<std::string> CommandWords(const std::string &cmdline, const std::str
 pid_t StartChild(const std::vector<std::string> &words, const char *failmsg);
 // Reaps every finished child as it ends, so a long session leaves no zombie.
 void InstallChildReaper();
+// Start the sound command or the browser command on `name`; return the child's process id at once.
+int PlaySoundFile(const XChar *name);
+int LaunchBrowserURL(const XChar *cmdurl);
 // Opens "file:" + installation directory + "/" + `path` in the browser.
 int LaunchQuorvatFileURL(const XChar *path);

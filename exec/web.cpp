@@ -1,7 +1,7 @@
 // Addresses on the vendor web site and the help pages; the menu items that open the plugin pages.
 #include "exec/web.h"
 
-#include "exec/execute.h"
+#include "exec/launch.h"
 
 #ifndef QUORVAT_VENDOR_HOST
 #error "QUORVAT_VENDOR_HOST names the vendor web site; the build defines it"

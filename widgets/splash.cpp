@@ -8,7 +8,7 @@
 
 #include "core/state.h"
 #include "core/strutil.h"
-#include "exec/execute.h"
+#include "exec/launch.h"
 #include "runtime/base_display.h"
 #include "widgets/bevel.h"
 

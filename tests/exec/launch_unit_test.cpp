@@ -9,7 +9,6 @@
 
 #include "core/state.h"
 #include "core/strutil.h"
-#include "exec/execute.h"
 #include "exec/launch.h"
 #include "exec/web.h"
 #include "recorder.h"

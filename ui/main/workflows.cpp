@@ -6,7 +6,7 @@
 
 #include "core/state.h"
 #include "core/strutil.h"
-#include "exec/execute.h"
+#include "exec/launch.h"
 #include "exec/web.h"
 #include "runtime/target.h"
 #include "runtime/base_display.h"
