@@ -5,6 +5,7 @@
 #include "app/gesture.h"
 
 #include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -91,6 +92,8 @@ int TrackMotion(GestureTrack *t, int x, int y, TrailSegment *seg) {
 }
 
 namespace {
+
+long StrokeMask() { return ButtonToMotionMask(grabbedButton) | ButtonPressMask | ButtonReleaseMask; }
 
 // Where a gesture lands: the application's class text, its windows and the pointer inside them.
 struct GestureTarget {
@@ -232,6 +235,8 @@ void ShowMotion(QuorvatDraw *d, GestureTrack *t, const GestureTarget *g, Quorvat
     if (!t->mapped && d->app && g->top) *node = PluginAtFirstMotion(d->app, g);
     TrailSegment s;
     int r = TrackMotion(t, m->x_root, m->y_root, &s);
+    // The overlays take no input, so the hand they show is the grab's.
+    if (r & TrackMapSmall) XChangeActivePointerGrab(dpy, unsigned(StrokeMask()), handCursor, CurrentTime);
     if (ArgbTrailMotion(m->x_root, m->y_root)) return;
     if (r & TrackMapSmall) {
         XMoveResizeWindow(dpy, d->window, t->ox, t->oy, unsigned(t->width), unsigned(t->height));
@@ -243,20 +248,35 @@ void ShowMotion(QuorvatDraw *d, GestureTrack *t, const GestureTarget *g, Quorvat
     XDrawLine(dpy, t->full ? d->fullwindow : d->window, d->gc, s.x1, s.y1, s.x2, s.y2);
 }
 
-// The overlays go before anything runs, so a press during the action finds the application.
+// The overlays still up after a stroke.
+struct ShownOverlays {
+    Window small = None, full = None;
+} shown;
+
+// The unmap leaves in the same write as the keys before it, behind them.
+void HideOverlays() {
+    EndArgbTrail();
+    if (shown.full) XUnmapWindow(dpy, shown.full);
+    if (shown.small) XUnmapWindow(dpy, shown.small);
+    shown = ShownOverlays{};
+    XFlush(dpy);
+}
+
+// The overlays go once the action's first requests are queued: the server repaints what they
+// covered after it has taken the keys. They take no input, so meanwhile a press, a key through
+// XTest or a real click reaches the application beneath them.
 // The ending event froze the pointer only if the grab goes on (the draw button, or another
 // button, still down); only then is it let go, at that event's time, so that a later press,
 // frozen by a grab of its own, waits for its own handler.
 void EndStroke(QuorvatDraw *d, const GestureTrack *t, const XButtonEvent *end) {
-    EndArgbTrail();
-    if (t->mapped) {
-        if (t->full) XUnmapWindow(dpy, d->fullwindow);
-        XUnmapWindow(dpy, d->window);
-    }
+    shown = t->mapped ? ShownOverlays{d->window, t->full ? d->fullwindow : None} : ShownOverlays{};
+    HoldBackUntilActionStarts(HideOverlays);
     unsigned held = end->state & (Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask);
     if (end->type == ButtonRelease && end->button >= Button1 && end->button <= Button5)
         held &= ~(Button1Mask << (end->button - Button1));
-    if (held) XAllowEvents(dpy, AsyncPointer, end->time);
+    if (!held) return;
+    if (t->mapped) XChangeActivePointerGrab(dpy, unsigned(StrokeMask()), None, CurrentTime);
+    XAllowEvents(dpy, AsyncPointer, end->time);
     XFlush(dpy);
 }
 
@@ -281,6 +301,9 @@ QuorvatDraw *MakeQuorvatDraw() {
     d->fullwindow = XCreateWindow(dpy, root, 0, 0, unsigned(DisplayWidth(dpy, screen)),
                                   unsigned(DisplayHeight(dpy, screen)), 0, CopyFromParent, InputOutput,
                                   CopyFromParent, mask, &a);
+    // Input passes through them to the application beneath, even while one is still going.
+    for (Window w : {d->window, d->fullwindow})
+        XShapeCombineRectangles(dpy, w, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
     XGCValues gv;
     gv.function = GXinvert;
     gv.foreground = black.pixel;
@@ -322,8 +345,9 @@ QuorvatDraw *MakeQuorvatDraw() {
 //   capturing  other events                           left queued for the main loop           capturing
 //
 // The pointer is let go before the target lookup, so motion queues up unmerged while the lookup
-// runs. Before the click or the action the overlays are unmapped and a pointer that the ending
-// event froze is let go; a press that comes during the action stays frozen for its own handler.
+// runs. Before the click or the action a pointer that the ending event froze is let go; the
+// overlays are unmapped behind the action's first requests (or the click); a press that comes
+// during the action stays frozen for its own handler.
 void QuorvatDrawButtonPress(void *owner, XEvent *event) {
     auto *d = static_cast<QuorvatDraw *>(owner);
     const XButtonEvent *press = &event->xbutton;
@@ -348,7 +372,7 @@ void QuorvatDrawButtonPress(void *owner, XEvent *event) {
     StartTrack(&t, d->initwidth, d->initheight, DisplayWidth(dpy, screen), DisplayHeight(dpy, screen),
                press->x_root, press->y_root);
     QuorvatPluginList *node = nullptr;
-    long mask = ButtonToMotionMask(grabbedButton) | ButtonPressMask | ButtonReleaseMask;
+    long mask = StrokeMask();
     // The passive grab reports no presses; a second press must reach the loop to end the stroke.
     XChangeActivePointerGrab(dpy, unsigned(mask), None, CurrentTime);
     // Synchronous mode lets motions through and freezes the pointer again at the next press or
@@ -370,6 +394,7 @@ void QuorvatDrawButtonPress(void *owner, XEvent *event) {
     EndFocusWatch();
     EndStroke(d, &t, &ev.xbutton);
     FinishStroke(d, &t, &g, node, ev.type == ButtonRelease ? &ev.xbutton : nullptr);
+    RunHeldBack();
     SetKnownFocus(None);
     // The action's keys leave before a repaint still deferred, which the server would draw first.
     XFlush(dpy);

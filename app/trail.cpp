@@ -5,6 +5,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
 
 #include <cstdio>
 
@@ -65,6 +66,8 @@ void MakeArgbTrail() {
     trail.window = XCreateWindow(dpy, root, 0, 0, unsigned(DisplayWidth(dpy, screen)),
                                  unsigned(DisplayHeight(dpy, screen)), 0, 32, InputOutput, vi.visual, mask, &a);
     XStoreName(dpy, trail.window, "Quorvat trail");
+    // Like capture's overlays it takes no input: keys and clicks find the application beneath.
+    XShapeCombineRectangles(dpy, trail.window, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
     trail.pen = MakePen(kTrailColour, kTrailWidth);
     trail.edge = MakePen(kEdgeColour, kEdgeWidth);
 }

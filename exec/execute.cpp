@@ -32,6 +32,8 @@ struct KeyTarget {
     std::string *xtest;  // with XTest delivery, the text is gathered here and typed as a whole
 };
 
+void (*heldBack)() = nullptr;
+
 struct KnownFocus {
     bool set = false;
     Window focus = None;
@@ -73,6 +75,7 @@ bool UserStopsTyping() {
 // Only a regular file is typed (a device or a pipe could block or never end), and only its
 // first kTypedFileLimit bytes: typing is slow and blocks everything else.
 void TypeFile(const KeyTarget &t, const XChar *name) {
+    RunHeldBack();
     int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
     struct stat st;
@@ -102,9 +105,11 @@ void Pause(long ms) {
 
 void RunCommand(const XChar *text) {
     if (strstr(text, "system:wait")) {
+        RunHeldBack();
         XSync(dpy, False);
         Pause(250);
     } else if (strstr(text, "system:sync")) {
+        RunHeldBack();
         XSync(dpy, False);
     } else if (strstr(text, "system:showquorvat")) {
         if (QuorvatAppWindow != None) XMapRaised(dpy, QuorvatAppWindow);
@@ -131,11 +136,22 @@ void OpenInternet(const QuorvatPlugin *pin, const QuorvatCmd *cmd, const XChar *
 
 void SetKnownFocus(Window focus) { knownFocus = KnownFocus{focus != None, focus}; }
 
+void HoldBackUntilActionStarts(void (*fn)()) { heldBack = fn; }
+
+void RunHeldBack() {
+    if (void (*fn)() = heldBack) {
+        heldBack = nullptr;
+        fn();
+    }
+}
+
 int ExecuteAction(QuorvatPlugin *pin, QuorvatAction *sa, Window mwin, Window kwin, int winx, int winy,
                   int rootx, int rooty) {
     if (!sa) return 0;
-    for (uint32_t i = 0; i < sa->ncmds && i < uint32_t(kMaxCmds); ++i)
+    for (uint32_t i = 0; i < sa->ncmds && i < uint32_t(kMaxCmds); ++i) {
         ExecuteCommand(pin, sa->cmds[i], mwin, kwin, winx, winy, rootx, rooty);
+        RunHeldBack();
+    }
     return 1;
 }
 
@@ -167,7 +183,11 @@ int ExecuteCommand(QuorvatPlugin *pin, QuorvatCmd *cmd, Window, Window kwin, int
             if (cmd->checked == 1) TypeFile(t, text);
             else
                 for (const XChar *p = text; *p; ++p) TypeChar(t, *p);
-            if (xtest) XTestTypeText(xtestText);
+            // Typing through XTest waits for its own key bindings to be taken.
+            if (xtest) {
+                RunHeldBack();
+                XTestTypeText(xtestText);
+            }
             return 1;
         case CmdSound:
             PlaySoundFile(text);

@@ -16,6 +16,12 @@ constexpr size_t kStopCheckEvery = 64;     // characters typed between looks for
 // any command clears it, as does a call with None once the caller's knowledge is stale.
 void SetKnownFocus(Window focus);
 
+// What the caller holds back until the action's first requests are queued (the stroke's overlays
+// going, whose repaint would otherwise delay the keys): run once, after the first command or
+// before the action first waits on the server, a child or the clock. RunHeldBack runs it now.
+void HoldBackUntilActionStarts(void (*fn)());
+void RunHeldBack();
+
 int ExecuteAction(QuorvatPlugin *pin, QuorvatAction *sa, Window mwin, Window kwin, int winx, int winy,
                   int rootx, int rooty);
 int ExecuteCommand(QuorvatPlugin *pin, QuorvatCmd *cmd, Window mwin, Window kwin, int winx, int winy,
