@@ -5,7 +5,8 @@
 //   application, beside the delivery of the same burst (press, motions, release) to a client;
 //   press -> the pointer let go (beside one round trip), release -> key, release -> a Run
 //   command's effect, 20,000 motions in one stroke, and the
-//   resident memory before and after 1,000 gestures.
+//   resident memory before and after 1,000 gestures. Each program runs with every behaviour
+//   flag off and with the flags that quorvat-session's first run turns on.
 // The server's RECORD extension shows when the program's grab and pointer requests arrive, so no
 // wait polls the server while it works.
 //   scripts/bench, or: build/bench/endtoend_bench [samples]
@@ -36,6 +37,7 @@
 
 #include "core/state.h"
 #include "core/strutil.h"
+#include "store/options_file.h"
 #include "store/plugin_file.h"
 #include "support/input.h"
 #include "support/runner.h"
@@ -284,6 +286,18 @@ struct Bench {
         WaitGrabGone();
     }
 
+    // Every flag off, or the first run's: XTest delivery, lock keys, the Default fallback, the
+    // feedback label and no download offer.
+    void WriteOptions(bool firstRun) {
+        QuorvatUserOptions o{};
+        DefaultUserOptions(&o);
+        o.splash = 0;
+        if (firstRun)
+            for (int32_t flag : {BehaveXTest, BehaveLockKeys, BehaveDefaultFallback, BehaveFeedback, BehaveNoDownloadOffer})
+                SetBehaviour(&o, flag, true);
+        if (!SaveUserOptions(&o, kUserOptionsFileName)) Fail("cannot write the options");
+    }
+
     void WritePlugin() {
         QuorvatPath = dir.path();
         effectFile = dir.Sub("run-effect");
@@ -377,7 +391,8 @@ struct Bench {
             while (XPending(obs)) {
                 XEvent e;
                 XNextEvent(obs, &e);
-                if (e.type == UnmapNotify && !unmapSeen) {
+                // The overlays, not the feedback label going at the next press.
+                if (e.type == UnmapNotify && !unmapSeen && IsOverlay(e.xunmap.window)) {
                     unmapSeen = true;
                     unmapAt = Clock::now();
                 }
@@ -391,6 +406,13 @@ struct Bench {
     }
     bool unmapSeen = false;
     Clock::time_point unmapAt;
+    bool IsOverlay(Window w) {
+        auto at = Clock::now();
+        XWindowAttributes wa;
+        bool big = XGetWindowAttributes(obs, w, &wa) && wa.width >= 500 && wa.height >= 500;
+        unmapAt = at;
+        return big;
+    }
     // The same burst with button 1 to the plain client: first motion -> its release delivered.
     double BareDelivery(int x, int y, const Path &path) {
         MovePointer(x, y);
@@ -459,7 +481,19 @@ struct Bench {
     }
 };
 
+// With ENDTOEND_SAMPLES=FILE every sample is appended there too (program, row, side, ms), so
+// that several runs can be pooled.
+FILE *samplesOut = nullptr;
+std::string rowProgram;
+
+void DumpSamples(const char *row, const char *side, const std::vector<double> &v) {
+    if (!samplesOut) return;
+    for (double x : v) fprintf(samplesOut, "%s\t%s\t%s\t%.4f\n", rowProgram.c_str(), row, side, x);
+}
+
 void Row(const char *what, const std::vector<double> &ours, const char *bare, const std::vector<double> &theirs) {
+    DumpSamples(what, "program", ours);
+    DumpSamples(what, bare, theirs);
     double a = Median(ours), b = Median(theirs);
     printf("  %-56s %8.2f ms   %-30s %8.2f ms   ratio %.2f\n", what, a, bare, b, a / b);
 }
@@ -467,6 +501,7 @@ void Row(const char *what, const std::vector<double> &ours, const char *bare, co
 // One program's figures; the bare server's are pooled over every program's turns.
 struct Figures {
     std::string binary;
+    bool firstRun = false;
     std::vector<double> startup, press, s300, s1000, relKey, relRun, s20k;
     long rssBefore = 0, rssAfter = 0;
 };
@@ -477,12 +512,15 @@ struct Figures {
 // the programs take turns in the same run, so their figures share the server and the load.
 int main(int argc, char **argv) {
     int samples = argc > 1 ? std::max(5, atoi(argv[1])) : 31;
-    std::vector<Figures> progs(1);
-    progs[0].binary = QUORVAT_BINARY;
-    for (int i = 2; i < argc; ++i) {
-        progs.emplace_back();
-        progs.back().binary = argv[i];
+    std::vector<Figures> progs;
+    for (int i = 1; i < std::max(argc, 2); ++i) {
+        for (bool firstRun : {false, true}) {
+            progs.emplace_back();
+            progs.back().binary = i == 1 ? QUORVAT_BINARY : argv[i];
+            progs.back().firstRun = firstRun;
+        }
     }
+    if (const char *file = getenv("ENDTOEND_SAMPLES")) samplesOut = fopen(file, "a");
     Bench b;
     b.obs = OpenTestDisplay();
     XSelectInput(b.obs, DefaultRootWindow(b.obs), SubstructureNotifyMask);
@@ -492,7 +530,10 @@ int main(int argc, char **argv) {
 
     std::vector<double> xdpyinfo, minimal, roundTrip, d300, d1000, bareRel, spawnAlone, d20k;
     for (int i = 0; i < samples; ++i) {
-        for (Figures &f : progs) f.startup.push_back(b.StartUp(f.binary));
+        for (Figures &f : progs) {
+            b.WriteOptions(f.firstRun);
+            f.startup.push_back(b.StartUp(f.binary));
+        }
         xdpyinfo.push_back(RunToExit({"xdpyinfo", "-display", TestDisplayName()}));
         minimal.push_back(RunToExit({BARE_CLIENT_BINARY, TestDisplayName()}));
     }
@@ -501,6 +542,7 @@ int main(int argc, char **argv) {
     Path circles = Circles(20000);
     for (int round = 0; round < (samples + 4) / 5; ++round) {
         for (Figures &f : progs) {
+            b.WriteOptions(f.firstRun);
             b.Launch(f.binary);
             for (int i = 0; i < 5; ++i) {
                 f.s300.push_back(b.StrokeToKey(kStartX, kStartY, Staircase(kStartX, kStartY, 300)));
@@ -522,6 +564,7 @@ int main(int argc, char **argv) {
         }
     }
     for (Figures &f : progs) {
+        b.WriteOptions(f.firstRun);
         b.Launch(f.binary);
         for (int i = 0; i < 10; ++i) b.StrokeToKey(kStartX, kStartY, Staircase(kStartX, kStartY, 300));
         f.rssBefore = RssKiB(b.quorvat);
@@ -533,9 +576,10 @@ int main(int argc, char **argv) {
     printf("end to end on a private Xvfb, medians; start-up and strokes %d samples per program, the release "
            "rows %d, 20,000 motions %d\n", samples, int(progs[0].relKey.size()), int(progs[0].s20k.size()));
     for (const Figures &f : progs) {
-        printf("%s\n", f.binary.c_str());
+        printf("%s, %s\n", f.binary.c_str(), f.firstRun ? "the first run's flags on" : "every flag off");
+        rowProgram = f.binary + (f.firstRun ? " first-run" : " off");
         Row("start-up: exec -> draw-button grab held", f.startup, "xdpyinfo's whole run", xdpyinfo);
-        Row("", f.startup, "connect, one round trip, exit", minimal);
+        Row("start-up: exec -> draw-button grab held", f.startup, "connect, one round trip, exit", minimal);
         Row("press -> pointer let go (AllowEvents seen)", f.press, "one round trip", roundTrip);
         Row("300 distinct motions: first motion -> key", f.s300, "burst delivered to a client", d300);
         Row("1,000 distinct motions: first motion -> key", f.s1000, "burst delivered to a client", d1000);
