@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/state.h"
+#include "exec/hotkey_text.h"
 #include "exec/keys.h"
 #include "exec/launch.h"
 #include "exec/web.h"
@@ -54,6 +55,19 @@ void TypeChar(const KeyTarget &t, XChar ch) {
     unsigned keycode, keystate;
     if (CharToKeycode(ch, &keycode, &keystate))
         SendHotKey(t.win, t.winx, t.winy, keycode, keystate, t.rootx, t.rooty);
+}
+
+void SendKey(const KeyTarget &t, unsigned keycode, unsigned keystate, bool xtest) {
+    if (xtest) XTestHotKey(keycode, keystate);
+    else SendHotKey(t.win, t.winx, t.winy, keycode, keystate, t.rootx, t.rooty);
+}
+
+// A hot key whose text names a key of this keyboard sends that key, wherever its stored codes
+// were recorded; otherwise, and for menu letters, the stored keys go out as they are.
+void SendKeys(const KeyTarget &t, const QuorvatCmd *cmd, bool xtest) {
+    unsigned keycode, keystate;
+    if (HotKeyByText(cmd, &keycode, &keystate)) return SendKey(t, keycode, keystate, xtest);
+    for (int i = 0; i < cmd->nkeys && i < kMaxKeys; ++i) SendKey(t, cmd->keycode[i], cmd->keystate[i], xtest);
 }
 
 // Nothing else is handled while text is typed, so the user's way out is asked of the server:
@@ -173,10 +187,7 @@ int ExecuteCommand(QuorvatPlugin *pin, QuorvatCmd *cmd, Window, Window kwin, int
         case CmdHotKey:
         case CmdMenu:
             t.win = FocusOrKeyWindow(kwin, known);
-            for (int i = 0; i < cmd->nkeys && i < kMaxKeys; ++i) {
-                if (xtest) XTestHotKey(cmd->keycode[i], cmd->keystate[i]);
-                else SendHotKey(t.win, winx, winy, cmd->keycode[i], cmd->keystate[i], rootx, rooty);
-            }
+            SendKeys(t, cmd, xtest);
             return 1;
         case CmdText:
             t.win = FocusOrKeyWindow(kwin, known);

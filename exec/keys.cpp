@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "exec/hotkey_text.h"
 #include "runtime/base_display.h"
 
 uint8_t charTableKeycodes[kCharTableSize];
@@ -65,6 +66,7 @@ void BuildCharToKeycode() {
     if (minKey < 1) minKey = 1;
     for (unsigned s = 0; s <= kLastLowState; ++s) KeepFirstHits(&e, s, minKey, maxKey);
     KeepFirstHits(&e, kHighState, minKey, maxKey);
+    BuildKeySymTable();
 }
 
 unsigned CharToKeycode(XChar ch, unsigned *keycode, unsigned *keystate) {

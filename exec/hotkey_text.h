@@ -1,0 +1,23 @@
+// Hot keys by their text: which key stroke gives a readable text ("Control-w", "Alt-Left") on the
+// display's keyboard map as it is now. The symbols of every key are read with the key table and
+// read again with it on a map change, so a layout switch is followed. Start at ResolveHotKeyText.
+#pragma once
+
+#include "core/records.h"
+
+// Reads the first two symbols (plain and shifted, first group) of every key code from the display.
+// BuildCharToKeycode calls it, so the two tables always describe the same map.
+void BuildKeySymTable();
+// Whether the stroke gives `text` here: the key's plain symbol with exactly the text's modifiers,
+// or its shifted symbol with Shift added to them. Lock plays no part.
+bool HotKeyGivesText(unsigned keycode, unsigned keystate, const XChar *text);
+// The stroke that gives `text` on this keyboard: the one in `*keycode`, `*keystate` when it already
+// does, else the lowest key code with the symbol unshifted, else shifted (Shift added). False, the
+// outputs untouched, when the text names no key of this map.
+bool ResolveHotKeyText(const XChar *text, unsigned *keycode, unsigned *keystate);
+// The stroke to send for a HotKey command of one key when hot keys follow the layout (with XTest
+// delivery, the desktop behaviour); false: the stored keys are sent as they are.
+bool HotKeyByText(const QuorvatCmd *cmd, unsigned *keycode, unsigned *keystate);
+// For programs beside the main one: opens display `name` (null: $DISPLAY) for key lookups only and
+// reads its map; false when no display can be reached.
+bool OpenKeyMapDisplay(const char *name);
