@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "store/transaction.h"
 #include "tools/tool.h"
 
 namespace {
@@ -15,18 +14,25 @@ struct ToolCommand {
 };
 
 const ToolCommand kCommands[] = {
-    {"export", ToolExport, "export -p DIR [-o FILE]     write the installation as text"},
-    {"import", ToolImport, "import -p DIR FILE          write the installation from a text"},
-    {"check", ToolCheck, "check -p DIR                list damaged, foreign or unreachable files"},
-    {"list", ToolList, "list -p DIR                 plugins with their actions, and the symbols"},
-    {"options", ToolOptions, "options -p DIR [NAME=VALUE ...]  show or change the preferences"},
+    {"export", ToolExport, "export [-p DIR] [-o FILE]   write the installation as text"},
+    {"import", ToolImport, "import [-p DIR] FILE        write the installation from a text"},
+    {"check", ToolCheck, "check [-p DIR]              list damaged, foreign or unreachable files"},
+    {"list", ToolList, "list [-p DIR]               plugins with their actions, and the symbols"},
+    {"options", ToolOptions, "options [-p DIR] [NAME=VALUE ...]  show or change the preferences"},
     {"show", ToolShow, "show [-d DISPLAY]           bring the main window back"},
     {"pause", ToolPause, "pause [-d DISPLAY]          let the draw button go until resume"},
     {"resume", ToolResume, "resume [-d DISPLAY]         take the draw button again"},
     {"quit", ToolQuit, "quit [-d DISPLAY]           end Quorvat as Exit does"},
     {"autostart", ToolAutostart, "autostart on|off            start Quorvat with the desktop session"},
-    {"recognise", ToolRecognise, "recognise -p DIR [-t TOLERANCE] [-c CLASS]  the action each stroke on standard input runs"},
+    {"recognise", ToolRecognise, "recognise [-p DIR] [-t TOLERANCE] [-c CLASS]  the action each stroke on standard input runs"},
 };
+
+void PrintDirectoryNote(FILE *to) {
+    std::fprintf(to,
+                 "Without -p, the file commands use $QUORVAT when it is set, else\n"
+                 "${XDG_DATA_HOME:-~/.local/share}/quorvat (here: %s).\n",
+                 DefaultInstallation().c_str());
+}
 
 void PrintHelp(FILE *to) {
     std::fputs("usage: quorvat-tool COMMAND [ARGUMENTS]\n"
@@ -34,14 +40,17 @@ void PrintHelp(FILE *to) {
                "commands:\n",
                to);
     for (const ToolCommand &c : kCommands) std::fprintf(to, "  %s\n", c.synopsis);
-    std::fputs("See quorvat-tool(1) for the text format of export and import.\n", to);
+    PrintDirectoryNote(to);
+    std::fputs("Options take their value as the next word or joined (-pDIR); -- ends the options.\n"
+               "See quorvat-tool(1) for the text format of export and import.\n",
+               to);
 }
 
-// A file command first finishes or undoes an import that was killed part-way, so that it reads,
-// and changes, one whole installation.
-void RecoverNamedDirectory(int argc, char **argv) {
-    for (int i = 2; i + 1 < argc; ++i)
-        if (!std::strcmp(argv[i], "-p")) RecoverStoreTransaction(argv[i + 1]);
+// True when the command's own words ask for its help; words after "--" are the command's.
+bool AsksForHelp(int argc, char **argv) {
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--"); ++i)
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) return true;
+    return false;
 }
 
 }  // namespace
@@ -61,7 +70,11 @@ int main(int argc, char **argv) {
     }
     for (const ToolCommand &c : kCommands) {
         if (std::strcmp(argv[1], c.name)) continue;
-        RecoverNamedDirectory(argc, argv);
+        if (AsksForHelp(argc - 1, argv + 1)) {
+            std::printf("usage: quorvat-tool %s\n", c.synopsis);
+            if (std::strstr(c.synopsis, "-p DIR")) PrintDirectoryNote(stdout);
+            return 0;
+        }
         return c.run(argc - 1, argv + 1);
     }
     std::fprintf(stderr, "quorvat-tool: unknown command '%s'\n", argv[1]);

@@ -10,8 +10,8 @@
 int ToolExport(int argc, char **argv) {
     ToolWords w;
     if (!ParseToolWords(argc, argv, "po", &w)) return 2;
-    if (w.dir.empty()) return ToolUsageError(argv[0], "-p DIR is required");
     if (!w.rest.empty()) return ToolUsageError(argv[0], "unexpected word " + w.rest[0]);
+    if (int status = ChooseInstallation(argv[0], &w, false)) return status;
     std::vector<SetupProblem> skipped;
     std::string text = ExportSetup(w.dir, &skipped);
     for (const SetupProblem &s : skipped)

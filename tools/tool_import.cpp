@@ -12,7 +12,7 @@
 int ToolImport(int argc, char **argv) {
     ToolWords w;
     if (!ParseToolWords(argc, argv, "p", &w)) return 2;
-    if (w.dir.empty()) return ToolUsageError(argv[0], "-p DIR is required");
+    if (int status = ChooseInstallation(argv[0], &w, true)) return status;
     if (w.rest.size() != 1) return ToolUsageError(argv[0], "give one text file (- for standard input)");
     const std::string &file = w.rest[0];
     std::stringstream text;

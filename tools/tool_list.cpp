@@ -42,8 +42,8 @@ void PrintPlugin(const QuorvatPluginList *node) {
 int ToolList(int argc, char **argv) {
     ToolWords w;
     if (!ParseToolWords(argc, argv, "p", &w)) return 2;
-    if (w.dir.empty()) return ToolUsageError(argv[0], "-p DIR is required");
     if (!w.rest.empty()) return ToolUsageError(argv[0], "unexpected word " + w.rest[0]);
+    if (int status = ChooseInstallation(argv[0], &w, false)) return status;
     QuorvatPath = w.dir;
     int nplugins = LoadPlugins();
     std::printf("Plugins (%d):\n", nplugins);

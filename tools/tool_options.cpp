@@ -14,7 +14,7 @@
 int ToolOptions(int argc, char **argv) {
     ToolWords w;
     if (!ParseToolWords(argc, argv, "p", &w)) return 2;
-    if (w.dir.empty()) return ToolUsageError(argv[0], "-p DIR is required");
+    if (int status = ChooseInstallation(argv[0], &w, false)) return status;
     QuorvatPath = w.dir;
     QuorvatUserOptions *opts = GetUserOptions();
     if (w.rest.empty()) {

@@ -20,20 +20,6 @@
 
 namespace {
 
-struct RecogniseArgs {
-    std::string dir, tolerance, cls = defaultPluginClassname;
-};
-
-bool ParseArgs(int argc, char **argv, RecogniseArgs *a) {
-    for (int i = 1; i < argc; ++i) {
-        std::string w = argv[i];
-        std::string *slot = w == "-p" ? &a->dir : w == "-t" ? &a->tolerance : w == "-c" ? &a->cls : nullptr;
-        if (!slot || i + 1 >= argc) return false;
-        *slot = argv[++i];
-    }
-    return !a->dir.empty();
-}
-
 // "low", "medium", "high" or the stored values 2, 3, 4; 0 when it is none of them.
 int32_t ParseTolerance(const std::string &t) {
     if (t == "low" || t == "2") return kToleranceLow;
@@ -77,9 +63,11 @@ bool IsClick(const StrokeLine &s, int32_t sensitivity) { return s.moved < sensit
 }  // namespace
 
 int ToolRecognise(int argc, char **argv) {
-    RecogniseArgs a;
-    if (!ParseArgs(argc, argv, &a))
-        return ToolUsageError(argv[0], "usage: recognise -p DIR [-t TOLERANCE] [-c CLASS]");
+    ToolWords a;
+    a.cls = defaultPluginClassname;
+    if (!ParseToolWords(argc, argv, "ptc", &a)) return 2;
+    if (!a.rest.empty()) return ToolUsageError(argv[0], "unexpected word " + a.rest[0]);
+    if (int status = ChooseInstallation(argv[0], &a, false)) return status;
     QuorvatPath = a.dir;
     user = GetUserOptions();
     int32_t tolerance = a.tolerance.empty() ? user->tolerance : ParseTolerance(a.tolerance);
