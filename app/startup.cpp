@@ -90,10 +90,20 @@ void QuorvatEventLoop() {
 void QuorvatMain(int argc, char **argv) {
     ProgramName = argv[0];
     CommandLine cl;
-    if (!ParseCommandLine(argc, argv, &cl)) usage();
+    if (!ParseCommandLine(argc, argv, &cl)) {
+        fprintf(stderr, "quorvat: %s\n", cl.fault.c_str());
+        usage();
+    }
+    if (cl.help || cl.version) {
+        if (cl.help) PrintUsage(stdout, true);
+        else printf("%s\n", QuorvatVersionLine());
+        exit(0);
+    }
     OpenQuorvatDisplay(cl.display);
     QuorvatPath = ResolveQuorvatPath(cl.path, getenv("QUORVAT"));
-    WarnIfNotInstallationDirectory(QuorvatPath);
+    // A -p that names no installation is a typing mistake: nothing the program would do there
+    // helps. Without -p the working directory stays a valid choice, with the warning.
+    if (WarnIfNotInstallationDirectory(QuorvatPath) && cl.path && *cl.path) exit(1);
     TakeDefaultScreen();
 
     // An import killed part-way is finished or undone before its temporaries look stale.
@@ -139,7 +149,7 @@ void QuorvatMain(int argc, char **argv) {
     UpdateUserOptions(user);
     DrawButtonChangeHook = ChangeDrawButton;
 
-    XMapWindow(dpy, app->window);
+    if (!cl.iconic) XMapWindow(dpy, app->window);
     UpdateQuorvatApp(app, defaultPluginClassname, nullptr);
     ShowQuorvatAppPlugin(app);
     XSetErrorHandler(QuorvatXErrorHandler);

@@ -43,6 +43,41 @@ const Row kRows[] = {
     {{"-d", ":1", "stray"}, 0, nullptr, nullptr, nullptr},
 };
 
+// The whole words beside the letters, and the fault named for each refused command line.
+TEST(ParseCommandLine, WholeWordsAndTheFaultNamed) {
+    const struct {
+        std::vector<std::string> words;
+        int ok;
+        bool iconic, help, version;
+        const char *fault;
+    } rows[] = {
+        {{"-iconic"}, 1, true, false, false, ""},
+        {{"-iconic", "-d", ":1"}, 1, true, false, false, ""},
+        {{"--help"}, 1, false, true, false, ""},
+        {{"--version"}, 1, false, false, true, ""},
+        {{"-d", "-iconic"}, 1, false, false, false, ""},
+        {{"-i"}, 0, false, false, false, "unknown option '-i'"},
+        {{"-iconicx"}, 0, false, false, false, "unknown option '-iconicx'"},
+        {{"-help"}, 0, false, false, false, "unknown option '-help'"},
+        {{"word"}, 0, false, false, false, "unexpected word 'word'"},
+        {{"-p"}, 0, false, false, false, "option '-p' needs a value"},
+    };
+    for (const auto &row : rows) {
+        std::vector<std::string> words = {"quorvat"};
+        words.insert(words.end(), row.words.begin(), row.words.end());
+        std::vector<char *> argv;
+        for (std::string &w : words) argv.push_back(w.data());
+        CommandLine cl;
+        SCOPED_TRACE(words[1]);
+        EXPECT_EQ(ParseCommandLine(int(words.size()), argv.data(), &cl), row.ok);
+        EXPECT_EQ(cl.fault, row.fault);
+        if (!row.ok) continue;
+        EXPECT_EQ(cl.iconic, row.iconic);
+        EXPECT_EQ(cl.help, row.help);
+        EXPECT_EQ(cl.version, row.version);
+    }
+}
+
 std::string Words(const Row &row) {
     std::string s;
     for (const std::string &w : row.words) s += "[" + w + "]";

@@ -83,4 +83,25 @@ TEST(ControlE2E, PauseLetsStrokesThroughResumeTakesThemBackQuitEnds) {
     XCloseDisplay(d);
 }
 
+// -iconic holds the draw button and runs strokes with the main window never mapped; show brings it.
+TEST(ControlE2E, IconicStartHoldsTheGrabHiddenUntilShow) {
+    TempInstallDir dir;
+    QuorvatPath = dir.path();
+    WriteTestPlugin("Probe.probe", {DiagonalAction(CmdRun, "touch " + dir.Sub("ran"))});
+    Display *d = OpenTestDisplay();
+    QuorvatProcess q;
+    ASSERT_TRUE(q.Start(dir, {"-iconic"}));
+    ASSERT_TRUE(q.WaitForDrawButtonGrab(3)) << q.Stderr();
+    Probe p("probe", "Probe", "probe", 400, 300, 400, 400);
+    ASSERT_TRUE(p.Map());
+    ASSERT_TRUE(WaitForQuorvatCaughtUp(d));
+    EXPECT_EQ(FindMappedWindow(d, "Quorvat.Application"), Window(None)) << "the main window showed";
+    DrawStroke(d, 450, 350, 10, 10, 20);
+    EXPECT_TRUE(WaitFor([&] { return FileExists(dir.Sub("ran")); })) << "a stroke while hidden ran nothing";
+    ASSERT_EQ(Control("show").status, 0);
+    EXPECT_NE(q.WaitForMappedWindow("Quorvat.Application"), Window(None));
+    EXPECT_EQ(q.Stderr(), "");
+    XCloseDisplay(d);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
-// A -p directory with none of symbols/, plugins/ and options/ still starts Quorvat, with one
-// line on standard error naming it; a directory with one of them starts without the line. (The
-// first row has no options file, so its start-up waits for the splash.)
+// A directory with none of symbols/, plugins/ and options/ named by -p stops the program with one
+// line on standard error; named by $QUORVAT it starts Quorvat all the same, with that line; a
+// directory with one of them starts without the line. (The rows without an options file wait
+// for the splash.)
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -14,12 +15,13 @@
 
 namespace {
 
-TEST(InstallDirE2E, ADirectoryWithoutTheThreeIsNamedOnStandardErrorAndStartUpGoesOn) {
+TEST(InstallDirE2E, ADirectoryWithoutTheThreeIsNamedOnStandardErrorAndStopsOnlyAnExplicitPath) {
     struct Row {
         const char *sub;  // the one sub-directory made, or null
-        bool warned;
+        bool byOption;    // -p, else $QUORVAT
+        bool warned, runs;
     };
-    const Row rows[] = {{nullptr, true}, {"options", false}};
+    const Row rows[] = {{nullptr, true, true, false}, {nullptr, false, true, true}, {"options", true, false, true}};
     for (const Row &r : rows) {
         char tmpl[] = "/tmp/quorvat-notinst-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -33,9 +35,19 @@ TEST(InstallDirE2E, ADirectoryWithoutTheThreeIsNamedOnStandardErrorAndStartUpGoe
             fclose(f);
         }
         QuorvatProcess q;
-        ASSERT_TRUE(q.StartWithArgs({"-d", TestDisplayName(), "-p", dir}));
-        EXPECT_TRUE(q.WaitForDrawButtonGrab(3)) << (r.sub ? r.sub : "none");
-        q.Kill();
+        if (r.byOption) {
+            ASSERT_TRUE(q.StartWithArgs({"-d", TestDisplayName(), "-p", dir}));
+        } else {
+            q.SetEnv("QUORVAT", dir);
+            ASSERT_TRUE(q.StartWithArgs({"-d", TestDisplayName()}));
+        }
+        if (r.runs) {
+            EXPECT_TRUE(q.WaitForDrawButtonGrab(3)) << (r.sub ? r.sub : "none");
+            q.Kill();
+        } else {
+            EXPECT_TRUE(q.WaitForExit());
+            EXPECT_EQ(q.exit_status(), 1);
+        }
         std::string line = "quorvat: " + dir + " is not an installation directory (it has no symbols, plugins or options)\n";
         EXPECT_EQ(q.Stderr().find(line) != std::string::npos, r.warned) << q.Stderr();
         if (r.warned) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -53,24 +54,60 @@ protected:
 
 }  // namespace
 
-TEST_F(Startup, BadCommandLinesPrintTheUsageAndExitWith1) {
-    const std::vector<std::vector<std::string>> rows = {
-        {"display"},
-        {"-x"},
-        {"-path"},
-        {"-d"},
-        {"-n"},
-        {"-d", TestDisplayName(), "stray"},
-        {"-p", "/tmp", "-q", "1"},
+// The usage text stays as it is; one line before it names the word at fault.
+TEST_F(Startup, BadCommandLinesNameTheFaultThenPrintTheUsageAndExitWith1) {
+    const struct {
+        std::vector<std::string> args;
+        const char *fault;
+    } rows[] = {
+        {{"display"}, "unexpected word 'display'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"-path"}, "option '-path' needs a value"},
+        {{"-d"}, "option '-d' needs a value"},
+        {{"-n"}, "option '-n' needs a value"},
+        {{"-d", TestDisplayName(), "stray"}, "unexpected word 'stray'"},
+        {{"-p", "/tmp", "-q", "1"}, "unknown option '-q'"},
+        {{"--helpme"}, "unknown option '--helpme'"},
     };
-    for (const auto &args : rows) {
+    for (const auto &r : rows) {
         QuorvatProcess q;
-        Outcome o = RunToExit(q, args);
-        SCOPED_TRACE(args[0]);
+        Outcome o = RunToExit(q, r.args);
+        SCOPED_TRACE(r.args[0]);
         EXPECT_EQ(o.status, 1);
-        EXPECT_EQ(o.err, UsageText());
+        EXPECT_EQ(o.err, std::string("quorvat: ") + r.fault + "\n" + UsageText());
         EXPECT_EQ(o.out, "");
     }
+}
+
+// --help and --version answer on standard output without a display; the help names every word.
+TEST_F(Startup, HelpAndVersionPrintOnStandardOutputAndExit0) {
+    for (const char *word : {"--help", "--version"}) {
+        QuorvatProcess q;
+        q.SetEnv("DISPLAY", ":0.999");  // no server there: neither word may need one
+        Outcome o = RunToExit(q, {word});
+        SCOPED_TRACE(word);
+        EXPECT_EQ(o.status, 0);
+        EXPECT_EQ(o.err, "");
+        if (std::string(word) == "--version") {
+            EXPECT_EQ(o.out.rfind("quorvat 1.", 0), 0u) << o.out;
+            continue;
+        }
+        EXPECT_EQ(o.out.rfind(std::string("usage:  ") + QUORVAT_BINARY + " [-options ...]\n", 0), 0u) << o.out;
+        for (const char *help : {"-display", "-path", "-iconic", "--help", "--version", "$QUORVAT"})
+            EXPECT_NE(o.out.find(help), std::string::npos) << help;
+    }
+}
+
+// A -p that names no installation stops the program with one line; without -p the working
+// directory is still taken, with the warning.
+TEST_F(Startup, PathOptionOnAMissingDirectoryExitsWith1AndOneLine) {
+    const std::string missing = "/tmp/quorvat-no-such-installation-" + std::to_string(getpid());
+    QuorvatProcess q;
+    Outcome o = RunToExit(q, {"-d", TestDisplayName(), "-p", missing});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "quorvat: " + missing + " is not an installation directory (it does not exist)\n");
+    EXPECT_EQ(o.out, "");
+    EXPECT_FALSE(AnyDrawButtonGrabbed(observer));
 }
 
 TEST_F(Startup, DisplayOptionInAllItsSpellingsSelectsTheServer) {
