@@ -3,6 +3,7 @@
 #include "store/setup_text.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -107,6 +108,32 @@ bool ReadWhole(const std::string &path, size_t limit, std::vector<uint8_t> *byte
     return ReadFilePrefix(path, limit, bytes);
 }
 
+bool EndsWith(const std::string &s, const char *tail) {
+    size_t n = std::strlen(tail);
+    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+// Whether a file the store cannot read is one of ours gone bad, or something else that lives in
+// the directory (a .keep of an older template, a note, a sub-directory): ours start with the
+// directory's header, and an empty one still carries our file name.
+bool LooksOurs(const std::string &path, const std::string &name, const char *header, const char *ext) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    std::vector<uint8_t> head;
+    if (!ReadFilePrefix(path, 13, &head)) return true;  // unreadable: say so, do not guess
+    if (head.empty()) return EndsWith(name, ext) && name[0] != '.';
+    return std::memcmp(head.data(), header, head.size()) == 0;
+}
+
+void LeaveOut(std::vector<SetupProblem> *skipped, const std::string &dir, const char *sub, const std::string &name,
+              const char *header, const char *ext, const char *what) {
+    std::string rel = std::string(sub) + "/" + name;
+    if (LooksOurs(dir + "/" + rel, name, header, ext))
+        skipped->push_back({rel, std::string("not a readable ") + what, false});
+    else
+        skipped->push_back({rel, "not a Quorvat file", true});
+}
+
 // The plain files of dir/sub in name order; a missing directory gives none.
 std::vector<std::string> SortedEntries(const std::string &dir) {
     std::vector<std::string> names;
@@ -126,7 +153,7 @@ void ExportSymbols(const std::string &dir, std::string *out, std::vector<SetupPr
         if (ReadWhole(dir + "/" + symbolDirectory + "/" + name, kSymbolFileBytes, &bytes))
             sym = ParseSymbolFile(bytes.data(), bytes.size());
         if (!sym) {
-            skipped->push_back({std::string(symbolDirectory) + "/" + name, "not a readable symbol file"});
+            LeaveOut(skipped, dir, symbolDirectory, name, QuorvatSymbolFileHeaderString, QuorvatSymbolFileExt, "symbol file");
             continue;
         }
         AppendSymbolText(out, name, sym);
@@ -154,7 +181,7 @@ void ExportPlugins(const std::string &dir, std::string *out, std::vector<SetupPr
         if (ok)
             AppendPluginText(out, name, pin);
         else
-            skipped->push_back({std::string(pluginDirectory) + "/" + name, "not a readable plugin file"});
+            LeaveOut(skipped, dir, pluginDirectory, name, QuorvatPluginFileHeaderString, QuorvatPluginFileExt, "plugin file");
         FreePlugin(pin);
     }
 }
@@ -167,7 +194,7 @@ void ExportOptions(const std::string &dir, std::string *out, std::vector<SetupPr
             ParseUserOptions(bytes.data(), bytes.size(), &opts))
             AppendOptionsText(out, name, &opts);
         else
-            skipped->push_back({std::string(optionDirectory) + "/" + name, "not a readable options file"});
+            LeaveOut(skipped, dir, optionDirectory, name, QuorvatOptionFileHeaderString, ".user", "options file");
     }
 }
 

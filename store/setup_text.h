@@ -25,6 +25,7 @@ struct SetupFile {
 struct SetupProblem {
     std::string path;  // relative to the installation directory, e.g. "symbols/circle.qls"
     std::string reason;
+    bool foreign = false;  // not one of ours at all (a note, a .keep): leaving it out loses nothing
 };
 
 struct SetupError {
@@ -33,7 +34,8 @@ struct SetupError {
 };
 
 // The text of every readable file under `dir`, sub-directory by sub-directory, files sorted by
-// name. Files the store cannot read go to `skipped` with their reason and are not in the text.
+// name. Files the store cannot read go to `skipped` with their reason and are not in the text;
+// those that are no store file at all are marked `foreign`.
 std::string ExportSetup(const std::string &dir, std::vector<SetupProblem> *skipped);
 
 // The text blocks of single records, as ExportSetup writes them.

@@ -126,6 +126,36 @@ TEST(SetupText, BundledInstallationSurvivesExportAndImportByteForByte) {
     RemoveTree(out);
 }
 
+// What is no Quorvat file (a .keep of an older template, a note, a sub-directory) is left out with
+// a line and status 0, so a backup script goes on; a damaged file of ours still fails the export.
+TEST(SetupText, ExportLeavesOutWhatIsNotOursAndFailsOnlyOnOursDamaged) {
+    std::string dir = TempDir();
+    MakeGeneratedInstallation(dir, 2, 2);
+    WriteRaw(dir + "/options/.keep", {});
+    std::string note = "backed up on Monday\n";
+    WriteRaw(dir + "/plugins/NOTES.txt", std::vector<uint8_t>(note.begin(), note.end()));
+    mkdir((dir + "/symbols/old").c_str(), 0755);
+    ToolResult r = RunTool({"export", "-p", dir});
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const char *rel : {"options/.keep", "plugins/NOTES.txt", "symbols/old"})
+        EXPECT_NE(r.err.find("quorvat-tool export: " + dir + "/" + rel + ": left out, not a Quorvat file\n"), std::string::npos)
+            << rel << "\n" << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 3) << r.err;
+    EXPECT_NE(r.out.find("plugin \"App1.qla\""), std::string::npos);
+    EXPECT_EQ(r.out.find("NOTES"), std::string::npos);
+
+    for (const auto &[rel, bytes] : std::vector<std::pair<std::string, std::string>>{
+             {"symbols/cut.qls", "QuorvatSym"}, {"plugins/empty.qla", ""}, {"plugins/Half.qla", "QuorvatPlugin" + std::string(40, 'x')}}) {
+        WriteRaw(dir + "/" + rel, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        ToolResult bad = RunTool({"export", "-p", dir});
+        EXPECT_EQ(bad.status, 1) << rel;
+        EXPECT_NE(bad.err.find(rel + ": left out, not a readable"), std::string::npos) << bad.err;
+        unlink((dir + "/" + rel).c_str());
+    }
+    rmdir((dir + "/symbols/old").c_str());
+    RemoveTree(dir);
+}
+
 TEST(SetupText, GeneratedInstallationOf200PluginsAnd300SymbolsSurvivesByteForByte) {
     std::string in = TempDir(), out = TempDir();
     MakeGeneratedInstallation(in, 200, 300);
