@@ -95,16 +95,6 @@ namespace {
 
 long StrokeMask() { return ButtonToMotionMask(grabbedButton) | ButtonPressMask | ButtonReleaseMask; }
 
-// Where a gesture lands: the application's class text, its windows and the pointer inside them.
-struct GestureTarget {
-    ClassText cname;
-    Window top, mwin, kwin;
-    int clickx, clicky;  // the pointer in the click window
-    int winx, winy;      // in the key window when there is one, else in the click window
-    int rootx, rooty;    // the press
-    bool own;            // a window of this program
-};
-
 // A press that came while an overlay was still up names the overlay: what lies beneath it at
 // the press position is the application. False when the overlay is still all there is.
 bool PressedWindow(const QuorvatDraw *d, const XButtonEvent *press, Window *w) {
@@ -115,55 +105,34 @@ bool PressedWindow(const QuorvatDraw *d, const XButtonEvent *press, Window *w) {
     return XTranslateCoordinates(dpy, root, root, press->x_root, press->y_root, &x, &y, w) && !ours(*w);
 }
 
-bool IsOwnWindow(const XButtonEvent *press, const GestureTarget *g);
-
-// The application's top-level window and class text.
-void FindApplication(const QuorvatDraw *d, const XButtonEvent *press, GestureTarget *g) {
-    *g = GestureTarget{};
-    g->rootx = g->winx = g->clickx = press->x_root;
-    g->rooty = g->winy = g->clicky = press->y_root;
-    Window pressed;
-    if (!PressedWindow(d, press, &pressed)) return;
-    if (pressed == None) {
-        FieldCopy(g->cname, labelRoot);
-        g->top = g->mwin = g->kwin = root;
-        return;
-    }
-    g->top = GetXApp(pressed, g->cname);
-    if (!g->cname[0]) g->top = None;  // a window without a class text is no application
-    g->own = IsOwnWindow(press, g);
-}
-
-// The click and key windows inside the application, at the press position.
-void FindTargetWindows(const XButtonEvent *press, GestureTarget *g) {
-    if (!g->top || g->top == root) return;
-    EventWindows ew;
-    FindEventWindows(g->top, press->x_root, press->y_root, &ew);
-    g->mwin = ew.click;
-    g->kwin = ew.key;
-    if (ew.click) {
-        g->winx = g->clickx = ew.clickx;
-        g->winy = g->clicky = ew.clicky;
-    }
-    if (ew.key) {
-        g->winx = ew.keyx;
-        g->winy = ew.keyy;
-    }
-}
-
 // Ours are top-level windows (perhaps in a window manager's frame) and override-redirect windows
 // straight on the root (menus, dialogs); the root's own object does not count.
-bool IsOwnWindow(const XButtonEvent *press, const GestureTarget *g) {
+bool IsOwnWindow(const XButtonEvent *press, const QuorvatTarget *g) {
     if (press->subwindow != None && HasWindowObj(press->subwindow)) return true;
     return g->top && g->top != root && HasWindowObj(g->top);
 }
 
+// The application's window and class text.
+void FindApplication(const QuorvatDraw *d, const XButtonEvent *press, QuorvatTarget *g) {
+    *g = QuorvatTarget{};
+    g->time = CurrentTime;
+    Window pressed;
+    if (!PressedWindow(d, press, &pressed)) {
+        FindTargetApplication(None, press->x_root, press->y_root, g);
+        g->top = g->click = g->key = None;
+        g->cname[0] = 0;
+        return;
+    }
+    FindTargetApplication(pressed, press->x_root, press->y_root, g);
+    g->own = IsOwnWindow(press, g);
+}
+
 // The press that barely moved, handed to the application as a click of the draw button.
-void SendClick(const GestureTarget *g) {
+void SendClick(const QuorvatTarget *g) {
     XEvent e{};
     XButtonEvent &b = e.xbutton;
     b.type = ButtonPress;
-    b.window = g->mwin;
+    b.window = g->click;
     b.root = root;
     b.subwindow = None;
     b.time = CurrentTime;
@@ -174,28 +143,35 @@ void SendClick(const GestureTarget *g) {
     b.state = 0;
     b.button = unsigned(grabbedButton);
     b.same_screen = True;
-    XSendEvent(dpy, g->mwin, True, 0xffffff, &e);
+    XSendEvent(dpy, g->click, True, 0xffffff, &e);
     b.type = ButtonRelease;
-    XSendEvent(dpy, g->mwin, True, 0xffffff, &e);
+    XSendEvent(dpy, g->click, True, 0xffffff, &e);
 }
 
-QuorvatAction *MatchStroke(QuorvatPlugin *pin, const GestureTrack *t, const GestureTarget *g) {
+QuorvatAction *MatchStroke(QuorvatPlugin *pin, const GestureTrack *t, const QuorvatTarget *g) {
     if (!pin) return nullptr;
-    return PluginRecognise(pin, t->npts, t->xbuf, t->ybuf, g->mwin, g->kwin, g->winx, g->winy, g->rootx, g->rooty);
+    return PluginRecognise(pin, t->npts, t->xbuf, t->ybuf, g);
 }
 
-void FinishStroke(QuorvatDraw *d, const GestureTrack *t, const GestureTarget *g, QuorvatPluginList *node,
+// Which plugin a stroke without a plugin node of its own uses: the Default plugin for a window
+// without a class (no plugin can be made for it), else whatever the missing-plugin offer says.
+bool UsesDefaultPlugin(QuorvatDraw *d, const QuorvatTarget *g, const XButtonEvent *release) {
+    if (!g->top || StrCmp(g->cname, kOwnClassText) == 0) return false;
+    return !g->cname[0] || FindNewPlugin(d->app, g->cname, release->x_root, release->y_root);
+}
+
+void FinishStroke(QuorvatDraw *d, const GestureTrack *t, QuorvatTarget *g, QuorvatPluginList *node,
                   const XButtonEvent *release) {
     if (!release) return;
+    g->time = release->time;
     if (t->drawmoved >= user->sensitivity && RecordStroke(t->npts, t->xbuf, t->ybuf)) return;
     if (t->drawmoved < user->sensitivity) {
         // Our own windows take the synthetic click they were made for, whatever the delivery.
         if (!g->own && XTestDeliveryOn()) XTestClickThroughGrab(g->rootx, g->rooty);
-        else if (g->mwin) SendClick(g);
+        else if (g->click) SendClick(g);
     } else if (node) {
         StrokeFeedback(MatchStroke(node->plugin, t, g), release->x_root, release->y_root);
-    } else if (g->top && StrCmp(g->cname, kOwnClassText) != 0 &&
-               FindNewPlugin(d->app, g->cname, release->x_root, release->y_root)) {
+    } else if (UsesDefaultPlugin(d, g, release)) {
         StrokeFeedback(MatchStroke(DefaultPlugin, t, g), release->x_root, release->y_root);
     }
 }
@@ -204,7 +180,7 @@ QuorvatApp *repaintPending = nullptr;
 
 // Over another application the main window follows it; over our own windows it keeps showing
 // the plugin of the application the user came from, as tracking does.
-QuorvatPluginList *PluginAtFirstMotion(QuorvatApp *a, const GestureTarget *g) {
+QuorvatPluginList *PluginAtFirstMotion(QuorvatApp *a, const QuorvatTarget *g) {
     if (g->own) {
         QuorvatPluginList *node = FindPluginNode(g->cname);
         if (node) EnsurePluginLoaded(node);
@@ -230,7 +206,7 @@ void NextStrokeEvent(long mask, XEvent *ev) {
     XWindowEvent(dpy, root, mask, ev);
 }
 
-void ShowMotion(QuorvatDraw *d, GestureTrack *t, const GestureTarget *g, QuorvatPluginList **node,
+void ShowMotion(QuorvatDraw *d, GestureTrack *t, const QuorvatTarget *g, QuorvatPluginList **node,
                 const XMotionEvent *m) {
     if (!t->mapped && d->app && g->top) *node = PluginAtFirstMotion(d->app, g);
     TrailSegment s;
@@ -357,7 +333,7 @@ void QuorvatDrawButtonPress(void *owner, XEvent *event) {
         XAllowEvents(dpy, ReplayPointer, CurrentTime);
         return;
     }
-    GestureTarget g;
+    QuorvatTarget g;
     // A draw button other than the right one reaches our own windows as the real press, and only
     // a frozen press can be replayed: for it the application is found before the pointer goes.
     bool early = grabbedButton != Button3;
@@ -384,7 +360,7 @@ void QuorvatDrawButtonPress(void *owner, XEvent *event) {
     WatchFocus();
     XAllowEvents(dpy, SyncPointer, CurrentTime);
     if (!early) FindApplication(d, press, &g);
-    FindTargetWindows(press, &g);
+    FindTargetWindows(&g);
     XEvent ev;
     for (bool done = false; !done;) {
         NextStrokeEvent(mask, &ev);

@@ -1,6 +1,7 @@
 // The target lookup on the private Xvfb: the click and key windows under a press inside an
 // application window with 0, 100, 1,000 and 10,000 children that select no button events (the
-// worst case for a search of the whole tree), beside such a whole-tree search for comparison.
+// worst case for a search of the whole tree), beside such a whole-tree search for comparison, and
+// an application of 5,000 children without a class anywhere.
 //   scripts/bench, or: build/bench/lookup_bench
 #include "support/xserver.h"
 
@@ -73,6 +74,26 @@ void BM_PathLookup(benchmark::State &state) {
     XSync(other, False);
 }
 
+// An application without a class anywhere: the lookup stops at its round-trip budget.
+void BM_ClassLessLookup(benchmark::State &state) {
+    SetUp();
+    Window top = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 500, 500, 0, 0, 0);
+    for (int i = 0; i < int(state.range(0)); ++i)
+        XCreateSimpleWindow(other, top, (i % 100) * 5, (i / 100 % 100) * 5, 4, 4, 0, 0, 0);
+    XMapSubwindows(other, top);
+    XMapWindow(other, top);
+    XSync(other, False);
+    for (auto _ : state) {
+        QuorvatTarget t{};
+        FindTargetApplication(top, 201, 152, &t);
+        FindTargetWindows(&t);
+        benchmark::DoNotOptimize(t);
+        if (t.top != top) state.SkipWithError("wrong application");
+    }
+    XDestroyWindow(other, top);
+    XSync(other, False);
+}
+
 void BM_WholeTreeSearch(benchmark::State &state) {
     SetUp();
     Window top = MakeApplication(int(state.range(0)));
@@ -82,6 +103,7 @@ void BM_WholeTreeSearch(benchmark::State &state) {
 }
 
 BENCHMARK(BM_PathLookup)->Arg(0)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClassLessLookup)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeTreeSearch)->Arg(0)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

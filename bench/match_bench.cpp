@@ -174,7 +174,7 @@ void Describe(benchmark::State &state, Case &c) {
 void RunPluginMatch(benchmark::State &state, Case &c) {
     Describe(state, c);
     for (auto _ : state)
-        benchmark::DoNotOptimize(PluginMatch(&c.plugin, int(c.x.size()), c.x.data(), c.y.data(), 0, 0, 0, 0, 0, 0));
+        benchmark::DoNotOptimize(PluginMatch(&c.plugin, int(c.x.size()), c.x.data(), c.y.data(), nullptr));
 }
 
 void RunOracle(benchmark::State &state, Case &c) {

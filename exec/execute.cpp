@@ -28,9 +28,9 @@ Window QuorvatAppWindow = None;
 namespace {
 
 struct KeyTarget {
-    Window win;
-    int winx, winy, rootx, rooty;
-    std::string *xtest;  // with XTest delivery, the text is gathered here and typed as a whole
+    Window win;               // the focus, or the key window
+    const QuorvatTarget *at;  // the positions the keys carry
+    std::string *xtest;       // with XTest delivery, the text is gathered here and typed as a whole
 };
 
 void (*heldBack)() = nullptr;
@@ -54,12 +54,12 @@ void TypeChar(const KeyTarget &t, XChar ch) {
     }
     unsigned keycode, keystate;
     if (CharToKeycode(ch, &keycode, &keystate))
-        SendHotKey(t.win, t.winx, t.winy, keycode, keystate, t.rootx, t.rooty);
+        SendHotKey(t.win, t.at->winx, t.at->winy, keycode, keystate, t.at->rootx, t.at->rooty);
 }
 
 void SendKey(const KeyTarget &t, unsigned keycode, unsigned keystate, bool xtest) {
     if (xtest) XTestHotKey(keycode, keystate);
-    else SendHotKey(t.win, t.winx, t.winy, keycode, keystate, t.rootx, t.rooty);
+    else SendHotKey(t.win, t.at->winx, t.at->winy, keycode, keystate, t.at->rootx, t.at->rooty);
 }
 
 // A hot key whose text names a key of this keyboard sends that key, wherever its stored codes
@@ -159,18 +159,16 @@ void RunHeldBack() {
     }
 }
 
-int ExecuteAction(QuorvatPlugin *pin, QuorvatAction *sa, Window mwin, Window kwin, int winx, int winy,
-                  int rootx, int rooty) {
+int ExecuteAction(QuorvatPlugin *pin, QuorvatAction *sa, const QuorvatTarget *target) {
     if (!sa) return 0;
     for (uint32_t i = 0; i < sa->ncmds && i < uint32_t(kMaxCmds); ++i) {
-        ExecuteCommand(pin, sa->cmds[i], mwin, kwin, winx, winy, rootx, rooty);
+        ExecuteCommand(pin, sa->cmds[i], target);
         RunHeldBack();
     }
     return 1;
 }
 
-int ExecuteCommand(QuorvatPlugin *pin, QuorvatCmd *cmd, Window, Window kwin, int winx, int winy,
-                   int rootx, int rooty) {
+int ExecuteCommand(QuorvatPlugin *pin, QuorvatCmd *cmd, const QuorvatTarget *target) {
     if (!cmd) return 0;
     // What the caller knew of the focus holds only until this command has run.
     KnownFocus known = knownFocus;
@@ -182,15 +180,17 @@ int ExecuteCommand(QuorvatPlugin *pin, QuorvatCmd *cmd, Window, Window kwin, int
     const XChar *text = cmd->text ? cmd->text : "";
     std::string xtestText;
     bool xtest = keys && XTestDeliveryOn();
-    KeyTarget t{None, winx, winy, rootx, rooty, xtest ? &xtestText : nullptr};
+    static const QuorvatTarget nowhere{};
+    const QuorvatTarget &g = target ? *target : nowhere;
+    KeyTarget t{None, &g, xtest ? &xtestText : nullptr};
     switch (cmd->type) {
         case CmdHotKey:
         case CmdMenu:
-            t.win = FocusOrKeyWindow(kwin, known);
+            t.win = FocusOrKeyWindow(g.key, known);
             SendKeys(t, cmd, xtest);
             return 1;
         case CmdText:
-            t.win = FocusOrKeyWindow(kwin, known);
+            t.win = FocusOrKeyWindow(g.key, known);
             if (cmd->checked == 1) TypeFile(t, text);
             else
                 for (const XChar *p = text; *p; ++p) TypeChar(t, *p);

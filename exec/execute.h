@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 
 #include "core/records.h"
+#include "runtime/target.h"
 
 // The main window, for "system:showquorvat"; set by the main window once it exists.
 extern Window QuorvatAppWindow;
@@ -22,7 +23,6 @@ void SetKnownFocus(Window focus);
 void HoldBackUntilActionStarts(void (*fn)());
 void RunHeldBack();
 
-int ExecuteAction(QuorvatPlugin *pin, QuorvatAction *sa, Window mwin, Window kwin, int winx, int winy,
-                  int rootx, int rooty);
-int ExecuteCommand(QuorvatPlugin *pin, QuorvatCmd *cmd, Window mwin, Window kwin, int winx, int winy,
-                   int rootx, int rooty);
+// The action's commands in order, for the target (null: no window, as from a menu).
+int ExecuteAction(QuorvatPlugin *pin, QuorvatAction *sa, const QuorvatTarget *target);
+int ExecuteCommand(QuorvatPlugin *pin, QuorvatCmd *cmd, const QuorvatTarget *target);

@@ -8,14 +8,14 @@
 #include "store/stroke_choice.h"
 
 QuorvatAction *PluginRecognise(QuorvatPlugin *pin, int npts, const int16_t *xbuf, const int16_t *ybuf,
-                               Window mwin, Window kwin, int winx, int winy, int rootx, int rooty) {
+                               const QuorvatTarget *target) {
     int tolerance = user ? user->tolerance : kToleranceMedium;
     QuorvatAction *action = ChooseStrokeAction(&pin, npts, xbuf, ybuf, tolerance, user);
-    if (action) ExecuteAction(pin, action, mwin, kwin, winx, winy, rootx, rooty);
+    if (action) ExecuteAction(pin, action, target);
     return action;
 }
 
-int PluginMatch(QuorvatPlugin *pin, int npts, const int16_t *xbuf, const int16_t *ybuf, Window mwin, Window kwin,
-                int winx, int winy, int rootx, int rooty) {
-    return PluginRecognise(pin, npts, xbuf, ybuf, mwin, kwin, winx, winy, rootx, rooty) ? 1 : 0;
+int PluginMatch(QuorvatPlugin *pin, int npts, const int16_t *xbuf, const int16_t *ybuf,
+                const QuorvatTarget *target) {
+    return PluginRecognise(pin, npts, xbuf, ybuf, target) ? 1 : 0;
 }

@@ -7,11 +7,12 @@
 #include <cstdint>
 
 #include "core/records.h"
+#include "runtime/target.h"
 
 // Executes the action that the drawn points choose at the live tolerance preference, with the
-// target windows and positions, and returns it; null, doing nothing, when none is chosen.
+// target (windows, positions, the release time), and returns it; null, doing nothing, when none is chosen.
 QuorvatAction *PluginRecognise(QuorvatPlugin *pin, int npts, const int16_t *xbuf, const int16_t *ybuf,
-                               Window mwin, Window kwin, int winx, int winy, int rootx, int rooty);
+                               const QuorvatTarget *target);
 // The same, returning 1 when an action ran and 0 when none did.
-int PluginMatch(QuorvatPlugin *pin, int npts, const int16_t *xbuf, const int16_t *ybuf, Window mwin, Window kwin,
-                int winx, int winy, int rootx, int rooty);
+int PluginMatch(QuorvatPlugin *pin, int npts, const int16_t *xbuf, const int16_t *ybuf,
+                const QuorvatTarget *target);

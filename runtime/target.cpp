@@ -66,34 +66,95 @@ Window ClassTextFromHint(Window win, const TextProp &p, ClassText &cname) {
     return cname[0] ? win : 0;
 }
 
-Window GetXAppAt(Window win, ClassText &cname, int depth);
+// The application search: every question to the server spends one of the budget, so a window
+// of thousands of children without a class costs the same as a small one.
+struct AppSearch {
+    int budget = kAppRoundTrips;
+    bool Ask() { return budget-- > 0; }
+};
 
-Window GetXAppChildren(Window win, ClassText &cname, int depth) {
-    Window rootRet, parent, *children = nullptr;
-    unsigned int n = 0;
-    if (depth >= kMaxDepth || !XQueryTree(dpy, win, &rootRet, &parent, &children, &n)) return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < n && !found; ++i) found = GetXAppAt(children[i], cname, depth + 1);
-    if (children) XFree(children);
-    return found;
+constexpr int kFrameDepth = 3;        // a frame, a wrapper, the client: window managers nest no deeper
+constexpr unsigned kFrameChildren = 32;  // a frame holds a few windows; more is an application's own
+
+Atom WmStateAtom() {
+    static Display *known = nullptr;
+    static Atom atom = None;
+    if (known != dpy) {
+        known = dpy;
+        atom = XInternAtom(dpy, "WM_STATE", False);
+    }
+    return atom;
 }
 
-Window GetXAppAt(Window win, ClassText &cname, int depth) {
-    if (win == None || win == root) {
-        FieldCopy(cname, labelRoot);
-        return root;
+bool HasWmState(AppSearch *s, Window win) {
+    if (!s->Ask()) return false;
+    TextProp p;
+    unsigned long after = 0;
+    if (XGetWindowProperty(dpy, win, WmStateAtom(), 0, 0, False, AnyPropertyType, &p.type, &p.format, &p.n,
+                           &after, &p.data) != Success)
+        return false;
+    return p.type != None;
+}
+
+struct Children {
+    Window *list = nullptr;
+    unsigned int n = 0;
+    ~Children() {
+        if (list) XFree(list);
     }
+};
+
+bool QueryChildren(AppSearch *s, Window win, Children *c) {
+    Window rootRet, parent;
+    return s->Ask() && XQueryTree(dpy, win, &rootRet, &parent, &c->list, &c->n);
+}
+
+// The client window (the one with WM_STATE) at or under `win`, through frames and wrappers; 0.
+Window FindClient(AppSearch *s, Window win, int depth) {
+    if (HasWmState(s, win)) return win;
+    Children c;
+    if (depth >= kFrameDepth || !QueryChildren(s, win, &c) || c.n > kFrameChildren) return 0;
+    for (unsigned int i = c.n; i-- > 0;)  // topmost first: the client lies above a frame's decorations
+        if (Window found = FindClient(s, c.list[i], depth + 1)) return found;
+    return 0;
+}
+
+// The class text of `win` itself: true when the window has a class hint or a name, whichever way
+// it reads (an empty cname when it cannot be taken as text).
+bool OwnClassText(AppSearch *s, Window win, ClassText &cname) {
+    cname[0] = 0;
     TextProp hint;
-    if (ReadTextProp(win, XA_WM_CLASS, &hint) && IsLatin1Text(hint))
-        return ClassTextFromHint(win, hint, cname);
-    TextProp name;
-    if (ReadTextProp(win, XA_WM_NAME, &name)) {
-        if (!IsLatin1Text(name)) return 0;
-        cname[0] = 0;
-        AppendCut(cname, name.data, name.n);
-        return win;
+    if (s->Ask() && ReadTextProp(win, XA_WM_CLASS, &hint)) {
+        if (IsLatin1Text(hint)) ClassTextFromHint(win, hint, cname);
+        return true;
     }
-    return GetXAppChildren(win, cname, depth);
+    TextProp name;
+    if (s->Ask() && ReadTextProp(win, XA_WM_NAME, &name)) {
+        if (IsLatin1Text(name)) AppendCut(cname, name.data, name.n);
+        return true;
+    }
+    return false;
+}
+
+// Without WM_STATE: the first window of the subtree, depth first and lowest siblings first,
+// with a class hint or a name.
+Window ClassCarrier(AppSearch *s, Window win, ClassText &cname, int depth) {
+    if (OwnClassText(s, win, cname)) return cname[0] ? win : 0;
+    Children c;
+    if (depth >= kMaxDepth || !QueryChildren(s, win, &c)) return 0;
+    for (unsigned int i = 0; i < c.n && s->budget > 0; ++i) {
+        Window found = ClassCarrier(s, c.list[i], cname, depth + 1);
+        if (found || cname[0]) return found;
+    }
+    return 0;
+}
+
+// An input-only window as large as the screen stands for the desktop beneath it.
+bool IsScreenGuard(AppSearch *s, Window win) {
+    XWindowAttributes wa;
+    // The attributes are two requests answered together.
+    return s->Ask() && s->Ask() && XGetWindowAttributes(dpy, win, &wa) && wa.c_class == InputOnly && wa.x <= 0 && wa.y <= 0 &&
+           wa.x + wa.width >= DisplayWidth(dpy, screen) && wa.y + wa.height >= DisplayHeight(dpy, screen);
 }
 
 // The search for click and key windows keeps to the windows that contain the position, so it
@@ -172,7 +233,64 @@ void VisitPath(PathSearch *s, Window win, const XWindowAttributes &wa, int wx, i
 
 }  // namespace
 
-Window GetXApp(Window win, ClassText &cname) { return GetXAppAt(win, cname, 0); }
+namespace {
+
+// GetXApp's search; *app is the application's window also when it has no class (the client, or
+// `win` itself).
+Window LookUpApp(Window win, ClassText &cname, Window *app) {
+    cname[0] = 0;
+    AppSearch s;
+    if (win != None && win != root) {
+        if (Window client = FindClient(&s, win, 0)) {
+            *app = client;
+            OwnClassText(&s, client, cname);
+            return cname[0] ? client : 0;
+        }
+    }
+    if (win == None || win == root || IsScreenGuard(&s, win)) {
+        FieldCopy(cname, labelRoot);
+        return *app = root;
+    }
+    *app = win;
+    return ClassCarrier(&s, win, cname, 0);
+}
+
+}  // namespace
+
+Window GetXApp(Window win, ClassText &cname) {
+    Window app;
+    return LookUpApp(win, cname, &app);
+}
+
+void FindTargetApplication(Window pressed, int rootx, int rooty, QuorvatTarget *t) {
+    t->cname[0] = 0;
+    t->top = t->click = t->key = None;
+    t->rootx = t->winx = t->clickx = rootx;
+    t->rooty = t->winy = t->clicky = rooty;
+    if (pressed == None) {
+        FieldCopy(t->cname, labelRoot);
+        t->top = t->click = t->key = root;
+        return;
+    }
+    LookUpApp(pressed, t->cname, &t->top);
+    if (t->top == root) t->click = t->key = root;
+}
+
+void FindTargetWindows(QuorvatTarget *t) {
+    if (!t->top || t->top == root) return;
+    EventWindows ew;
+    FindEventWindows(t->top, t->rootx, t->rooty, &ew);
+    t->click = ew.click;
+    t->key = ew.key;
+    if (ew.click) {
+        t->winx = t->clickx = ew.clickx;
+        t->winy = t->clicky = ew.clicky;
+    }
+    if (ew.key) {
+        t->winx = ew.keyx;
+        t->winy = ew.keyy;
+    }
+}
 
 void FindEventWindows(Window top, int rootx, int rooty, EventWindows *out) {
     *out = EventWindows{};

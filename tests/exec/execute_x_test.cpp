@@ -88,7 +88,13 @@ protected:
         XSync(dpy, False);
     }
     int Run(QuorvatCmd c) {
-        int r = ExecuteCommand(&pin, &c, keyWin.window(), keyWin.window(), 5, 6, 105, 106);
+        QuorvatTarget at{};
+        at.click = at.key = keyWin.window();
+        at.winx = 5;
+        at.winy = 6;
+        at.rootx = 105;
+        at.rooty = 106;
+        int r = ExecuteCommand(&pin, &c, &at);
         XSync(dpy, False);
         return r;
     }
@@ -275,8 +281,10 @@ TEST_F(Execute, FortyRunCommandsStartFortyChildrenAndLeaveNoZombie) {
     cmds.push_back(Cmd(CmdLast, rec.Command("run foreign")));
     for (size_t i = 0; i < cmds.size(); ++i) act.cmds[i] = &cmds[i];
     act.ncmds = uint32_t(cmds.size());
-    EXPECT_EQ(ExecuteCommand(&pin, &cmds.back(), None, keyWin.window(), 0, 0, 0, 0), 0);
-    ExecuteAction(&pin, &act, keyWin.window(), keyWin.window(), 0, 0, 0, 0);
+    QuorvatTarget at{};
+    at.click = at.key = keyWin.window();
+    EXPECT_EQ(ExecuteCommand(&pin, &cmds.back(), &at), 0);
+    ExecuteAction(&pin, &act, &at);
     auto got = Recorded(40);
     EXPECT_EQ(got.size(), 40u);
     for (const Words &w : got) EXPECT_NE(w.back(), "foreign");

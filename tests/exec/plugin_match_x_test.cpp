@@ -59,7 +59,7 @@ protected:
         cmds.push_back(std::move(c));
     }
     int Match(const Stroke &s) {
-        return PluginMatch(&pin, int(s.x.size()), s.x.data(), s.y.data(), None, None, 0, 0, 0, 0);
+        return PluginMatch(&pin, int(s.x.size()), s.x.data(), s.y.data(), nullptr);
     }
     Recorder rec;
     QuorvatPlugin pin{};
