@@ -182,7 +182,7 @@ QuorvatApp *repaintPending = nullptr;
 // the plugin of the application the user came from, as tracking does.
 QuorvatPluginList *PluginAtFirstMotion(QuorvatApp *a, const QuorvatTarget *g) {
     if (g->own) {
-        QuorvatPluginList *node = FindPluginNode(g->cname);
+        QuorvatPluginList *node = FindApplicationPluginNode(g->cname);
         if (node) EnsurePluginLoaded(node);
         return node;
     }

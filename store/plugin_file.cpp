@@ -306,6 +306,25 @@ QuorvatPluginList *FindPluginNode(const XChar *classname) {
 
 namespace {
 
+// A class text's first part: the class hint's class, before the first full stop.
+std::string ClassPart(const XChar *classname) {
+    std::string s = CutName(classname);
+    return s.substr(0, s.find('.'));
+}
+
+}  // namespace
+
+QuorvatPluginList *FindApplicationPluginNode(const XChar *classname) {
+    if (QuorvatPluginList *exact = FindPluginNode(classname)) return exact;
+    std::string part = ClassPart(classname);
+    if (part.empty()) return nullptr;
+    for (QuorvatPluginList *l = allPlugins; l && l->plugin; l = l->next)
+        if (ClassPart(l->plugin->classname) == part) return l;
+    return nullptr;
+}
+
+namespace {
+
 // The plugin's own node (not merely one of its class), or null when it is not registered.
 QuorvatPluginList *NodeOf(const QuorvatPlugin *pin) {
     for (QuorvatPluginList *l = allPlugins; l && l->plugin; l = l->next)

@@ -50,6 +50,9 @@ void EnsurePluginLoaded(QuorvatPluginList *node);
 // The registry node of the first plugin of that class, not loaded; or null. Class texts are
 // compared as cut to the 63 characters a plugin record holds, wherever a plugin is looked up.
 QuorvatPluginList *FindPluginNode(const XChar *classname);
+// The plugin a stroke over an application of that class uses: FindPluginNode's, else the first
+// plugin whose class part (before the first full stop) is the application's; or null.
+QuorvatPluginList *FindApplicationPluginNode(const XChar *classname);
 // The first plugin of that class (compared as FindPluginNode does), loaded; or null.
 QuorvatPlugin *FindPlugin(const XChar *classname);
 // The existing plugin of that class, or a new one registered first and written at once; *written

@@ -206,7 +206,7 @@ void ShowQuorvatAppPlugin(QuorvatApp *a) {
 
 QuorvatPluginList *UpdateQuorvatApp(QuorvatApp *a, const XChar *classname, int *updated) {
     // The registry's one rule: a class text longer than a record holds finds the plugin made for it.
-    QuorvatPluginList *node = FindPluginNode(classname);
+    QuorvatPluginList *node = FindApplicationPluginNode(classname);
     if (node) {
         EnsurePluginLoaded(node);
         if (a->plugin != node->plugin) MakeCurrent(a, node->plugin, updated);
