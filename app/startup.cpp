@@ -116,6 +116,7 @@ void QuorvatMain(int argc, char **argv) {
     // made. The splash draws with the resources, so with the splash on they come first.
     user = GetUserOptions();
     XTestDeliveryOn();  // with the preference on a server without XTest, says so at once
+    atexit(XTestReleaseBindings);
     bool resourcesMade = user->splash != 0;
     if (resourcesMade) {
         CreateSharedResources();

@@ -1,6 +1,6 @@
 // XTest delivery: hot keys with their modifiers pressed as real keys, typed text (with spare key
 // codes bound for characters the keyboard map lacks) and real clicks. XTestTypeText is the
-// involved one: it plans every character's key, binds what is missing, types, and restores.
+// involved one: it plans every character's key, binds what is missing and types.
 #include "exec/xtest.h"
 
 #include <X11/XKBlib.h>
@@ -9,6 +9,7 @@
 #include <X11/keysym.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -19,9 +20,20 @@
 
 namespace {
 
-// Clients read a changed mapping lazily, at their next key lookup after the MappingNotify, so a
-// binding is kept this long after its last key before the old mapping comes back.
-constexpr useconds_t kRestoreGraceUs = 100000;
+// A spare key code bound to one symbol for typed text. It stays bound after the text: a client
+// reads a changed mapping only when it gets to its queued keys, which a busy or stopped one does
+// late. A binding is given another symbol only when every spare carries one, and then not before
+// this long after its last key; the program's exit gives the spares back.
+struct Binding {
+    KeyCode code;
+    KeySym sym;
+    std::chrono::steady_clock::time_point lastKey;
+    unsigned long part;  // the part of a text that last typed on it
+};
+constexpr std::chrono::milliseconds kReuseGrace{2000};
+std::vector<Binding> held;
+Display *heldOn = nullptr;
+unsigned long partCount = 0;
 
 enum class XTestSupport { Unknown, Present, Missing };
 XTestSupport support = XTestSupport::Unknown;
@@ -119,9 +131,16 @@ struct PlannedKey {
     KeySym unbound;  // NoSymbol once key is set
 };
 
+bool Held(unsigned code) {
+    for (const Binding &b : held)
+        if (b.code == code) return true;
+    return false;
+}
+
+// Our own bindings are not looked up on the map: what Xlib has of them may be behind the server.
 bool KeyOnMap(KeySym sym, PlannedKey *p) {
     KeyCode k = XKeysymToKeycode(dpy, sym);
-    if (!k) return false;
+    if (!k || Held(k)) return false;
     for (unsigned level = 0; level < 2; ++level) {
         if (XkbKeycodeToKeysym(dpy, k, 0, int(level)) == sym) {
             *p = PlannedKey{k, level ? unsigned(ShiftMask) : 0u, NoSymbol};
@@ -135,7 +154,7 @@ bool PlanKey(char32_t cp, PlannedKey *p) {
     if (cp == U'\n') return KeyOnMap(XK_Return, p);
     if (cp == U'\t') return KeyOnMap(XK_Tab, p);
     unsigned keycode, keystate;
-    if (cp < char32_t(kKeyedChars) && CharToKeycode(XChar(cp), &keycode, &keystate)) {
+    if (cp < char32_t(kKeyedChars) && CharToKeycode(XChar(cp), &keycode, &keystate) && !Held(keycode)) {
         *p = PlannedKey{KeyCode(keycode), keystate, NoSymbol};
         return true;
     }
@@ -163,40 +182,72 @@ std::vector<KeyCode> SpareKeys() {
     return spare;
 }
 
-// Binds a spare key code to each distinct symbol still unbound in plan[start..], until the spares
-// run out; returns where the part that can be typed ends. With no spare at all, characters without
-// a key are dropped.
-size_t BindSegment(std::vector<PlannedKey> *plan, size_t start, std::vector<KeyCode> *bound) {
-    std::vector<KeyCode> spare = SpareKeys();
-    std::vector<KeySym> syms;
+// Bindings belong to one connection; a new one (tests open several) starts with none.
+void FollowDisplay() {
+    if (heldOn == dpy) return;
+    held.clear();
+    heldOn = dpy;
+}
+
+int HeldFor(KeySym sym) {
+    for (size_t i = 0; i < held.size(); ++i)
+        if (held[i].sym == sym) return int(i);
+    return -1;
+}
+
+// The binding used longest ago outside the current part, or -1 when every one is in it.
+int Oldest(unsigned long part) {
+    int oldest = -1;
+    for (size_t i = 0; i < held.size(); ++i)
+        if (held[i].part != part && (oldest < 0 || held[i].lastKey < held[size_t(oldest)].lastKey)) oldest = int(i);
+    return oldest;
+}
+
+// An application that is busy or stopped reads its queued keys, and the map they need, late.
+void WaitUntilTaken(const Binding &b) {
+    auto ready = b.lastKey + kReuseGrace;
+    auto now = std::chrono::steady_clock::now();
+    if (now < ready) usleep(useconds_t(std::chrono::duration_cast<std::chrono::microseconds>(ready - now).count()));
+}
+
+// Gives each distinct symbol still unbound in plan[start..] a key code of its own (a binding it
+// already holds, an empty key code, else the binding used longest ago outside this part), until
+// every code is taken by this part; returns where the part that can be typed ends. With no spare
+// key code at all, characters without a key are dropped.
+size_t BindSegment(std::vector<PlannedKey> *plan, size_t start, unsigned long part, bool *changed) {
+    std::vector<KeyCode> empty = SpareKeys();
+    std::vector<size_t> rebound;
     size_t end = start;
     for (; end < plan->size(); ++end) {
         PlannedKey &p = (*plan)[end];
         if (p.unbound == NoSymbol) continue;
-        size_t i = 0;
-        while (i < syms.size() && syms[i] != p.unbound) ++i;
-        if (i == syms.size() && !spare.empty()) {
-            if (i == spare.size()) break;  // the rest after these are typed and undone
-            syms.push_back(p.unbound);
-            bound->push_back(spare[i]);
+        KeySym sym = p.unbound;
+        int i = HeldFor(sym);
+        if (i < 0 && !empty.empty()) {
+            held.push_back(Binding{empty.front(), NoSymbol, {}, part});
+            empty.erase(empty.begin());
+            i = int(held.size() - 1);
+        } else if (i < 0 && (i = Oldest(part)) >= 0) {
+            WaitUntilTaken(held[size_t(i)]);
+        } else if (i < 0 && !held.empty()) {
+            break;  // every code carries a character of this part: the rest follow once it is typed
         }
-        p.key = i < bound->size() ? (*bound)[i] : 0;
+        p.key = i >= 0 ? held[size_t(i)].code : 0;
         p.unbound = NoSymbol;
+        if (i < 0) continue;
+        if (held[size_t(i)].sym != sym) rebound.push_back(size_t(i));
+        held[size_t(i)].sym = sym;
+        held[size_t(i)].part = part;
     }
+    *changed = !rebound.empty();
+    // The symbol on both levels, so neither the key map's case pairs nor Shift change it.
     OwnKeymapChange([&] {
-        for (size_t i = 0; i < bound->size(); ++i) XChangeKeyboardMapping(dpy, (*bound)[i], 1, &syms[i], 1);
+        for (size_t i : rebound) {
+            KeySym both[2] = {held[i].sym, held[i].sym};
+            XChangeKeyboardMapping(dpy, held[i].code, 2, both, 1);
+        }
     });
     return end;
-}
-
-void Restore(const std::vector<KeyCode> &bound) {
-    if (bound.empty()) return;
-    XSync(dpy, False);
-    usleep(kRestoreGraceUs);
-    KeySym none = NoSymbol;
-    OwnKeymapChange([&] {
-        for (KeyCode k : bound) XChangeKeyboardMapping(dpy, k, 1, &none, 1);
-    });
 }
 
 }  // namespace
@@ -212,6 +263,7 @@ void XTestHotKey(unsigned keycode, unsigned keystate) {
 }
 
 void XTestTypeText(const std::string &text) {
+    FollowDisplay();
     std::u32string cps;
     TextCodePoints(text, &cps);
     std::vector<PlannedKey> plan;
@@ -221,8 +273,9 @@ void XTestTypeText(const std::string &text) {
         if (PlanKey(cp, &p)) plan.push_back(p);
     }
     for (size_t start = 0; start < plan.size();) {
-        std::vector<KeyCode> bound;
-        size_t end = BindSegment(&plan, start, &bound);
+        bool changed = false;
+        unsigned long part = ++partCount;
+        size_t end = BindSegment(&plan, start, part, &changed);
         auto type = [&] {
             CapsAside caps;
             ModifierMap mods;
@@ -230,12 +283,13 @@ void XTestTypeText(const std::string &text) {
                 if (plan[i].key) Stroke(plan[i].key, mods.Keys(plan[i].state));
         };
         // The first press of a newly bound key makes XKB report the whole map changed.
-        if (bound.empty()) type();
-        else OwnKeymapChange(type);
-        Restore(bound);
+        if (changed) OwnKeymapChange(type);
+        else type();
+        XSync(dpy, False);
+        for (Binding &b : held)
+            if (b.part == part) b.lastKey = std::chrono::steady_clock::now();
         start = end;
     }
-    XFlush(dpy);
 }
 
 void XTestClick(unsigned button, int rootx, int rooty) {
@@ -272,6 +326,15 @@ void TextCodePoints(const std::string &text, std::u32string *out) {
     return;
 bytes:
     out->assign(s, s + n);
+}
+
+void XTestReleaseBindings() {
+    if (held.empty() || heldOn != dpy) return;
+    KeySym none = NoSymbol;
+    OwnKeymapChange([&] {
+        for (const Binding &b : held) XChangeKeyboardMapping(dpy, b.code, 1, &none, 1);
+    });
+    held.clear();
 }
 
 bool IsOwnKeymapChange(const XMappingEvent *e) {

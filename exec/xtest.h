@@ -1,6 +1,7 @@
 // Key and click delivery through XTest, for applications that ignore synthetic events: the
 // server treats the input like a real keyboard and mouse. Characters the keyboard map lacks are
-// typed on a spare key code bound for the text and restored after it. Start with XTestDeliveryOn.
+// typed on spare key codes bound for them, which stay bound until the program ends so that a
+// client that reads its keys late still finds them. Start with XTestDeliveryOn.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -17,10 +18,15 @@ bool XTestDeliveryOn();
 // released in reverse order. A Caps Lock that is on is set aside for the stroke.
 void XTestHotKey(unsigned keycode, unsigned keystate);
 // Types a text: UTF-8 when the whole text is valid UTF-8, else one character per byte (Latin-1).
-// Line feed and tab type Return and Tab. Characters without a key are bound to spare key codes for
-// the text (in parts when there are more of them than spares); a character without a key symbol,
-// or any when the map has no spare key code, is skipped.
+// Line feed and tab type Return and Tab. Characters without a key are bound to spare key codes,
+// the symbol on both levels so that it types as itself; a binding is kept for later texts and is
+// given another symbol only when every spare carries one, some time after its last key (so two
+// texts in a row never change a binding the first may still need). With more such characters than
+// spares the text goes in parts. A character without a key symbol, or any when the map has no
+// spare key code, is skipped.
 void XTestTypeText(const std::string &text);
+// Gives the spare key codes back (the program's exit calls it).
+void XTestReleaseBindings();
 // A real click of `button` at root (rootx, rooty): motion there, press, release, synchronised so
 // the server has delivered it before the caller takes a grab again.
 void XTestClick(unsigned button, int rootx, int rooty);

@@ -85,7 +85,7 @@ TEST_F(DesktopChangesTest, AnotherClientsKeyMapChangeRebuildsTheKeyTable) {
     XCloseDisplay(o);
 }
 
-// The bindings for characters the map lacks change only spare key codes, and are undone.
+// The bindings for characters the map lacks change only spare key codes, and are given back.
 TEST_F(DesktopChangesTest, OurOwnXTestBindingsAreToldApartAndUndone) {
     SetBehaviour(user, BehaveXTest, true);
     Probe p("probe", "Probe", "probe", 100, 100, 200, 200);
@@ -93,6 +93,7 @@ TEST_F(DesktopChangesTest, OurOwnXTestBindingsAreToldApartAndUndone) {
     XSetInputFocus(dpy, p.window(), RevertToPointerRoot, CurrentTime);
     XTestTypeText("\xc3\xa9\xe2\x82\xac");  // é €
     ASSERT_TRUE(p.WaitForEvent([&](const ProbeEvent &) { return p.Count(KeyRelease) == 2; }));
+    XTestReleaseBindings();
     std::vector<XMappingEvent> own;
     ASSERT_TRUE(WaitFor([&] {
         for (const XMappingEvent &m : Pump()) own.push_back(m);
@@ -108,7 +109,7 @@ TEST_F(DesktopChangesTest, OurOwnXTestBindingsAreToldApartAndUndone) {
 }
 
 // More characters without a key than spare key codes: they are typed in parts, each part on the
-// spares, which are free again at the end.
+// spares, which are given back at the end.
 TEST_F(DesktopChangesTest, XTestTypesMoreMissingCharactersThanThereAreSpares) {
     Display *o = OpenTestDisplay();
     int minKey, maxKey, per;
@@ -134,6 +135,7 @@ TEST_F(DesktopChangesTest, XTestTypesMoreMissingCharactersThanThereAreSpares) {
     EXPECT_TRUE(p.WaitForEvent([&](const ProbeEvent &) { return p.Count(KeyRelease) == 5; })) << p.Count(KeyRelease);
     for (const ProbeEvent &e : p.events())
         EXPECT_TRUE(e.type != KeyPress || e.keycode == spare[0] || e.keycode == spare[1]) << e.keycode;
+    XTestReleaseBindings();
     for (KeyCode k : {spare[0], spare[1]}) {
         int n;
         KeySym *now = XGetKeyboardMapping(o, k, 1, &n);
@@ -165,6 +167,30 @@ TEST_F(DesktopChangesTest, XTestTextTypesTheRightCaseWithCapsLockOn) {
     XkbGetState(dpy, XkbUseCoreKbd, &st);
     EXPECT_TRUE(st.locked_mods & LockMask) << "Caps Lock is on again";
     TypeKeysym(XK_Caps_Lock);
+    XSetInputFocus(dpy, PointerRoot, RevertToPointerRoot, CurrentTime);
+    SetBehaviour(user, BehaveXTest, false);
+}
+
+// Characters outside the key map type as themselves, capitals included, through their bindings as
+// a client reading them now finds them.
+TEST_F(DesktopChangesTest, XTestTypesCapitalsAndEveryKindOfCharacterAsThemselves) {
+    SetBehaviour(user, BehaveXTest, true);
+    Probe p("probe", "Probe", "probe", 100, 100, 200, 200);
+    ASSERT_TRUE(p.Map());
+    XSetInputFocus(dpy, p.window(), RevertToPointerRoot, CurrentTime);
+    XTestTypeText("\xc3\x80\xc3\x9e\xc3\xa9\xe1\xba\x9e\xc3\x9f\xd0\x96\xce\xa9\xc7\x85\xf0\x9f\x98\x80");  // ÀÞéẞßЖΩǅ😀
+    const std::vector<KeySym> want = {XK_Agrave, XK_THORN, XK_eacute, 0x1001e9e, XK_ssharp, 0x1000416, 0x10003a9, 0x10001c5, 0x101f600};
+    ASSERT_TRUE(p.WaitForEvent([&](const ProbeEvent &) { return p.Count(KeyRelease) >= int(want.size()); }));
+    Display *o = OpenTestDisplay();
+    std::vector<KeySym> got;
+    for (const ProbeEvent &e : p.events()) {
+        KeySym sym = NoSymbol;
+        unsigned consumed;
+        if (e.type == KeyPress && XkbLookupKeySym(o, KeyCode(e.keycode), e.state, &consumed, &sym)) got.push_back(sym);
+    }
+    EXPECT_EQ(got, want);
+    XCloseDisplay(o);
+    XTestReleaseBindings();
     XSetInputFocus(dpy, PointerRoot, RevertToPointerRoot, CurrentTime);
     SetBehaviour(user, BehaveXTest, false);
 }

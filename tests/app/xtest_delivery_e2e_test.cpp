@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <signal.h>
 #include <unistd.h>
 #include <cstring>
 
@@ -23,6 +24,7 @@
 #include "support/runner.h"
 #include "support/spawn.h"
 #include "support/test_plugins.h"
+#include "tools/tool_run.h"
 #include "support/wm.h"
 #include "support/xserver.h"
 
@@ -75,6 +77,17 @@ protected:
     bool Written(const std::string &name, int ms = 5000) {
         return WaitFor([&] { return FileExists(dir.Sub(name)); }, ms);
     }
+    // The program's quit gives back the spare key codes it bound.
+    void ExpectSparesGivenBackAtQuit(const std::vector<KeySym> &syms) {
+        ASSERT_EQ(RunTool({"quit", "-d", TestDisplayName()}).status, 0);
+        ASSERT_TRUE(q.WaitForExit(5000));
+        int minKey, maxKey, per;
+        XDisplayKeycodes(d, &minKey, &maxKey);
+        KeySym *map = XGetKeyboardMapping(d, KeyCode(minKey), maxKey - minKey + 1, &per);
+        for (int i = 0; i < (maxKey - minKey + 1) * per; ++i)
+            for (KeySym sym : syms) EXPECT_NE(map[i], sym) << "key " << minKey + i / per;
+        XFree(map);
+    }
     void ShortPress(int x, int y) {
         ASSERT_TRUE(MovePointer(x, y));
         ASSERT_TRUE(Click(3));
@@ -121,13 +134,52 @@ TEST_F(XTestDeliveryE2E, WithXTestAStockXtermGetsTheClickTheTextAndTheHotKey) {
     EXPECT_TRUE(Written("interrupted")) << "Control-c did not interrupt the sleep";
     EXPECT_FALSE(FileExists(dir.Sub("slept")));
 
-    // The spare key codes bound for é, ö and € are free again.
-    int minKey, maxKey, per;
-    XDisplayKeycodes(d, &minKey, &maxKey);
-    KeySym *map = XGetKeyboardMapping(d, KeyCode(minKey), maxKey - minKey + 1, &per);
-    for (int i = 0; i < (maxKey - minKey + 1) * per; ++i)
-        EXPECT_TRUE(map[i] != XK_eacute && map[i] != XK_odiaeresis && map[i] != 0x10020ac) << "key " << minKey + i / per;
-    XFree(map);
+    ExpectSparesGivenBackAtQuit({XK_eacute, XK_odiaeresis, 0x10020ac});
+}
+
+QuorvatAction *StraightAction(const std::string &text, bool across) {
+    QuorvatAction *a = DiagonalAction(CmdText, text);
+    (across ? a->sym.y : a->sym.x)[1] = (across ? a->sym.y : a->sym.x)[2] = 140;
+    return a;
+}
+
+// The xterm is stopped before each stroke and let go 0.4 s after its release, as a busy
+// application is: every character arrives as itself, capitals too; the second of two texts in a
+// row does not take the first one's keys away; a text with more characters outside the key map
+// than there are spare key codes (19 here) comes whole.
+TEST_F(XTestDeliveryE2E, AStoppedXtermGetsEveryCharacterOfTwoTextsInARowAndOfALongOne) {
+    const std::string first = "\xc3\x80\xc3\x89\xc3\x8e\xc3\x95\xc3\x9c\xc3\x87\xc3\x91\xc3\x98\xc3\x85\xc3\x86\xc3\x9e"  // ÀÉÎÕÜÇÑØÅÆÞ
+                              " \xc3\x9f \xd0\x96 \xce\xa9 \xe2\x82\xac \xf0\x9f\x98\x80";  // ß Ж Ω € 😀
+    const std::string second = "\xc3\xa0\xc3\xa9\xc3\xae\xc3\xb5\xc3\xbc\xc3\xa7\xc3\xb1\xc3\xb8\xc3\xa5\xc3\xa6\xc3\xbe"  // àéîõüçñøåæþ
+                               " \xe1\xba\x9e \xd0\xb6 \xcf\x89 \xe2\x9c\x93";  // ẞ ж ω ✓
+    const std::string greek = "\xce\xb1\xce\xb2\xce\xb3\xce\xb4\xce\xb5\xce\xb6\xce\xb7\xce\xb8\xce\xb9\xce\xba\xce\xbb\xce\xbc"
+                              "\xce\xbd\xce\xbe\xce\xbf\xcf\x80\xcf\x81\xcf\x83\xcf\x84\xcf\x85\xcf\x86\xcf\x87\xcf\x88\xcf\x89";
+    WriteBehaviourOptions(BehaveXTest);
+    WriteTestPlugin("XTerm.xterm", {DiagonalAction(CmdText, first + "\n"), StraightAction(second + "\n", true),
+                                    StraightAction(greek + "\n", false)});
+    ASSERT_TRUE(q.Start(dir));
+    ASSERT_TRUE(q.WaitForDrawButtonGrab(3));
+    ASSERT_NE(q.WaitForMappedWindow("Quorvat"), Window(None));
+    ASSERT_NO_FATAL_FAILURE(StartXterm("stty sane; touch reading; for f in a b c; do read line; "
+                                       "printf %s \"$line\" > $f.tmp; mv $f.tmp $f; done"));
+    ASSERT_TRUE(Written("reading"));
+    // The stop is the fault put in; 0.4 s is how long the application is busy.
+    kill(xterm, SIGSTOP);
+    DrawStroke(d, 200, 150, 10, 10, 20);
+    DrawStroke(d, 150, 200, 10, 0, 25);
+    usleep(400000);
+    kill(xterm, SIGCONT);
+    ASSERT_TRUE(Written("b", 15000)) << "the texts did not arrive";
+    EXPECT_EQ(ReadFile(dir.Sub("a")), first);
+    EXPECT_EQ(ReadFile(dir.Sub("b")), second);
+
+    kill(xterm, SIGSTOP);
+    DrawStroke(d, 250, 130, 0, 10, 25);
+    usleep(400000);
+    kill(xterm, SIGCONT);
+    ASSERT_TRUE(Written("c", 15000)) << "the long text did not arrive";
+    EXPECT_EQ(ReadFile(dir.Sub("c")), greek);
+    ExpectSparesGivenBackAtQuit({XK_Agrave, XK_agrave, XK_Greek_alpha, XK_Greek_omega});
 }
 
 // A stock xterm acts on synthetic button events (its mouse reports show them) and ignores only
