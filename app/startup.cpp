@@ -22,6 +22,7 @@
 #include "store/atomic_file.h"
 #include "store/file_names.h"
 #include "store/options_file.h"
+#include "widgets/menu.h"
 #include "store/plugin_file.h"
 #include "store/transaction.h"
 #include "ui/action/action_editor.h"
@@ -115,6 +116,7 @@ void QuorvatMain(int argc, char **argv) {
     // font loads) and the key table follow the grab; nothing uses them before the windows are
     // made. The splash draws with the resources, so with the splash on they come first.
     user = GetUserOptions();
+    SetMenusOpenOnClick(HasBehaviour(user, BehaveClickMenus));
     XTestDeliveryOn();  // with the preference on a server without XTest, says so at once
     atexit(XTestReleaseBindings);
     bool resourcesMade = user->splash != 0;

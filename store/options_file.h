@@ -27,6 +27,7 @@ enum BehaviourFlag : int32_t {
     BehaveDefaultFallback = 4,   // try the Default plugin's actions after the application's
     BehaveNoDownloadOffer = 8,   // no download dialog for applications without a plugin
     BehaveFeedback = 16,         // show the action's name, or "No match", after each stroke
+    BehaveClickMenus = 64,       // menus open on a click and stay open until a choice
 };
 // 1 when `flag` is on in `opts` (null: off).
 int HasBehaviour(const QuorvatUserOptions *opts, int32_t flag);

@@ -36,6 +36,7 @@ const FlagOption kFlags[] = {
     {"default_fallback", BehaveDefaultFallback, false},
     {"download_offer", BehaveNoDownloadOffer, true},
     {"feedback", BehaveFeedback, false},
+    {"click_menus", BehaveClickMenus, false},
 };
 
 bool ParseLong(const std::string &s, long *v) {

@@ -97,7 +97,8 @@ std::string BehaviourComment(const QuorvatUserOptions *opts) {
                           {BehaveLockKeys, "lock_keys"},
                           {BehaveDefaultFallback, "default_fallback"},
                           {BehaveNoDownloadOffer, "no_download_offer"},
-                          {BehaveFeedback, "feedback"}};
+                          {BehaveFeedback, "feedback"},
+                          {BehaveClickMenus, "click_menus"}};
     std::string names;
     for (const Flag &f : flags)
         if (opts->temp2 & f.bit) names += std::string(" ") + f.name;

@@ -103,7 +103,8 @@ void FitOptionsToMachine(QuorvatUserOptions *opts) {
         FieldCopy(opts->sndcmd, (std::string(player) + " %s").c_str());
         break;
     }
-    for (int32_t flag : {BehaveXTest, BehaveLockKeys, BehaveDefaultFallback, BehaveFeedback, BehaveNoDownloadOffer})
+    for (int32_t flag : {BehaveXTest, BehaveLockKeys, BehaveDefaultFallback, BehaveFeedback, BehaveNoDownloadOffer,
+                         BehaveClickMenus})
         SetBehaviour(opts, flag, true);
 }
 

@@ -3,7 +3,10 @@
 // bar to its open menu.
 #include "widgets/menu.h"
 
+#include <X11/keysym.h>
+
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/strutil.h"
 #include "runtime/base_display.h"
@@ -29,6 +32,8 @@ GC MakeMenuGC(Window w, XFontStruct *fontinfo) {
     return XCreateGC(dpy, w, GCForeground | GCBackground | GCFont, &v);
 }
 
+void MenuKeyPress(void *menu, XEvent *event);
+
 struct MenuHandlers {
     EventHandler draw, press, release, motion;
 };
@@ -53,6 +58,7 @@ MenuWindow MakeMenuWindow(void *owner, Window parent, Box r, unsigned long extra
     SetHandler(mw.wobj, ButtonPress, h.press);
     SetHandler(mw.wobj, ButtonRelease, h.release);
     SetHandler(mw.wobj, MotionNotify, h.motion);
+    SetHandler(mw.wobj, KeyPress, MenuKeyPress);
     return mw;
 }
 
@@ -91,7 +97,207 @@ void CloseEntry(XMenuBar *b) {
     b->selected = -1;
 }
 
+// Highlights item i alone and opens its submenu, if it has one.
+void SelectRow(XMenu *m, int i) {
+    if (i == m->selected) return;
+    UnselectRow(m);
+    m->selected = i;
+    HighlightRow(m, i, BevelRaised);
+    if (m->items[i]->submenu) {
+        m->submenu = m->items[i]->submenu;
+        PopUpSubmenu(m, m->submenu);
+    }
+}
+
+int EntryAt(const XMenuBar *b, int x) {
+    for (int k = 0; k < b->nitems; ++k)
+        if (b->itemx[k] - 8 <= x && x < b->itemx[k] + b->itemwidth[k] + 8) return k;
+    return -1;
+}
+
+void OpenEntry(XMenuBar *b, int n) {
+    CloseEntry(b);
+    b->selected = n;
+    HighlightEntry(b, n, BevelRaised);
+    int rx = 0, ry = 0;
+    Window child;
+    XTranslateCoordinates(dpy, b->window, root, b->itemx[n] - 8, b->itemheight + 4, &rx, &ry, &child);
+    PullDownMenu(rx, ry, b->items[n]->menu);
+}
+
+// Menus that open on a click: a release that chooses nothing where the menu opened leaves the
+// chain open, holding the pointer and the keyboard, until an item is chosen, a press lands
+// outside the chain, or Escape.
+bool openOnClick = false;
+struct HeldMenu {
+    XMenu *menu = nullptr;    // the chain's first menu
+    XMenuBar *bar = nullptr;  // the bar whose entry opened it, or null
+    XMenu *active = nullptr;  // the menu the arrow keys move in
+    Window grab = None;       // the window that holds the grabs
+};
+HeldMenu held;
+int openedX = -1000, openedY = -1000;  // the pointer's root position when the chain opened
+constexpr int kClickSlack = 4;         // a hand's click may move this much
+
+XMenu *Deepest(XMenu *m) {
+    while (m->submenu) m = m->submenu;
+    return m;
+}
+
+XMenu *ParentOf(XMenu *top, XMenu *m) {
+    for (XMenu *p = top; p; p = p->submenu)
+        if (p->submenu == m) return p;
+    return nullptr;
+}
+
+bool OnChain(const XMenu *m, int rx, int ry) {
+    for (; m; m = m->submenu)
+        if (rx >= m->x && rx < m->x + m->width && ry >= m->y && ry < m->y + m->height) return true;
+    return false;
+}
+
+bool ReleasedWhereOpened(XEvent *e) {
+    PointerPos p = PosOf(e);
+    return std::abs(p.x_root - openedX) <= kClickSlack && std::abs(p.y_root - openedY) <= kClickSlack;
+}
+
+void Hold(XMenu *menu, XMenuBar *bar, Window grab) {
+    held = {menu, bar, menu, grab};
+    XGrabPointer(dpy, grab, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                 GrabModeAsync, None, None, CurrentTime);
+    XGrabKeyboard(dpy, grab, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+}
+
+// Before anything an item does: the item may take the pointer itself.
+void LetGo() {
+    if (held.grab == None) return;
+    held = {};
+    XUngrabKeyboard(dpy, CurrentTime);
+    XUngrabPointer(dpy, CurrentTime);
+}
+
+void CloseHeld() {
+    HeldMenu h = held;
+    LetGo();
+    if (h.bar)
+        CloseEntry(h.bar);
+    else if (h.menu)
+        PopDownMenu(h.menu);
+}
+
+void ReleaseChain(XMenu *m, XEvent *e);
+
+void ChooseHeld(XEvent *e) {
+    HeldMenu h = held;
+    LetGo();
+    ReleaseChain(h.menu, e);
+    if (h.bar) CloseEntry(h.bar);
+}
+
+// The pointer event, in bar coordinates, shifted into the open entry's menu and tracked there.
+void TrackBarMenu(XMenuBar *b, XEvent *e) {
+    PointerPos p = PosOf(e);
+    *p.x -= b->itemx[b->selected] - 8;
+    *p.y -= b->itemheight + 4;
+    MenuTrackMouse(b->items[b->selected]->menu, e);
+}
+
+void SwitchEntry(XMenuBar *b, int n) {
+    OpenEntry(b, n);
+    held.menu = held.active = b->items[n]->menu;
+}
+
+// | key            | effect                                                            |
+// |----------------|-------------------------------------------------------------------|
+// | Escape         | close the chain                                                   |
+// | Up, Down       | highlight the item above or below in the active menu (wrapping)   |
+// | Right          | into the highlighted item's submenu; else the next bar entry      |
+// | Left           | out of a submenu; else the previous bar entry                     |
+// | Return         | choose the highlighted item (or enter its submenu)                |
+void HeldKey(XEvent *e) {
+    KeySym ks = XLookupKeysym(&e->xkey, 0);
+    XMenu *m = held.active;
+    int n = m->nitems;
+    auto into = [&] {
+        int i = m->selected;
+        if (i < 0 || !m->items[i]->submenu) return false;
+        if (!m->submenu) {
+            m->submenu = m->items[i]->submenu;
+            PopUpSubmenu(m, m->submenu);
+        }
+        held.active = m->submenu;
+        if (held.active->nitems > 0) SelectRow(held.active, 0);
+        return true;
+    };
+    if (ks == XK_Escape) {
+        CloseHeld();
+    } else if ((ks == XK_Down || ks == XK_Up) && n > 0) {
+        int d = ks == XK_Down ? 1 : n - 1;
+        SelectRow(m, m->selected < 0 ? (ks == XK_Down ? 0 : n - 1) : (m->selected + d) % n);
+    } else if (ks == XK_Right) {
+        if (!into() && held.bar) SwitchEntry(held.bar, (held.bar->selected + 1) % held.bar->nitems);
+    } else if (ks == XK_Left) {
+        if (XMenu *parent = ParentOf(held.menu, m)) {
+            PopDownMenu(m);
+            parent->submenu = nullptr;
+            held.active = parent;
+        } else if (held.bar) {
+            SwitchEntry(held.bar, (held.bar->selected + held.bar->nitems - 1) % held.bar->nitems);
+        }
+    } else if ((ks == XK_Return || ks == XK_KP_Enter) && m->selected >= 0) {
+        if (!into()) ChooseHeld(e);
+    }
+}
+
+// A held chain opened from a popup or a pulldown button: the grab puts every event in the
+// coordinates of the chain's first menu.
+void HeldMenuPress(XEvent *e) {
+    PointerPos p = PosOf(e);
+    if (!OnChain(held.menu, p.x_root, p.y_root))
+        CloseHeld();
+    else
+        MenuTrackMouse(held.menu, e);
+}
+
+void HeldRelease(XEvent *e) {
+    PointerPos p = PosOf(e);
+    if (OnChain(held.menu, p.x_root, p.y_root) && Deepest(held.menu)->selected >= 0) ChooseHeld(e);
+}
+
+// A held chain opened from a bar entry: events come in bar coordinates.
+// | press on                   | effect                     |
+// |----------------------------|----------------------------|
+// | the chain                  | track it                   |
+// | the open entry             | close                      |
+// | another entry              | open that entry instead    |
+// | anywhere else              | close                      |
+void HeldBarPress(XMenuBar *b, XEvent *e) {
+    PointerPos p = PosOf(e);
+    int n = *p.y >= 0 && *p.y < b->height ? EntryAt(b, *p.x) : -1;
+    if (OnChain(held.menu, p.x_root, p.y_root))
+        TrackBarMenu(b, e);
+    else if (n >= 0 && n != b->selected)
+        SwitchEntry(b, n);
+    else
+        CloseHeld();
+}
+
+void HeldBarMotion(XMenuBar *b, XEvent *e) {
+    PointerPos p = PosOf(e);
+    int n = *p.y >= 0 && *p.y < b->height ? EntryAt(b, *p.x) : -1;
+    if (n >= 0 && n != b->selected)
+        SwitchEntry(b, n);
+    else if (*p.y > b->height)
+        TrackBarMenu(b, e);
+}
+
+void MenuKeyPress(void *, XEvent *e) {
+    if (held.grab != None) HeldKey(e);
+}
+
 }  // namespace
+
+void SetMenusOpenOnClick(bool on) { openOnClick = on; }
 
 XMenuItem **MakeMenuItemArray(int n) { return new XMenuItem *[size_t(std::max(n, 0))](); }
 XPulldown **MakePulldownArray(int n) { return new XPulldown *[size_t(std::max(n, 0))](); }
@@ -158,14 +364,7 @@ void MenuTrackMouse(XMenu *m, XEvent *e) {
     int x = *p.x, y = *p.y;
     int i = (y - 4) / m->itemheight;  // truncates toward zero: y = 1 to 3 is row 0
     if (y > 0 && i >= 0 && i < m->nitems && x >= 0 && x < m->width) {
-        if (i == m->selected) return;
-        UnselectRow(m);
-        m->selected = i;
-        HighlightRow(m, i, BevelRaised);
-        if (m->items[i]->submenu) {
-            m->submenu = m->items[i]->submenu;
-            PopUpSubmenu(m, m->submenu);
-        }
+        SelectRow(m, i);
     } else if (m->submenu) {
         *p.x = p.x_root - m->submenu->x;
         *p.y = p.y_root - m->submenu->y;
@@ -176,20 +375,42 @@ void MenuTrackMouse(XMenu *m, XEvent *e) {
     }
 }
 
-void MenuButtonPress(void *obj, XEvent *e) { MenuTrackMouse(static_cast<XMenu *>(obj), e); }
+void MenuButtonPress(void *obj, XEvent *e) {
+    XMenu *m = static_cast<XMenu *>(obj);
+    if (held.grab != None && held.grab == m->window)
+        HeldMenuPress(e);
+    else
+        MenuTrackMouse(m, e);
+}
+
 void MenuMotionNotify(void *obj, XEvent *e) { MenuTrackMouse(static_cast<XMenu *>(obj), e); }
+
+namespace {
 
 // The deepest open menu chooses first, then each menu above it (its item opened the submenu).
 // Unmapping the window ends a pointer grab taken on it.
-void MenuButtonRelease(void *obj, XEvent *e) {
-    XMenu *m = static_cast<XMenu *>(obj);
+void ReleaseChain(XMenu *m, XEvent *e) {
     if (m->submenu) {
-        MenuButtonRelease(m->submenu, e);
+        ReleaseChain(m->submenu, e);
         m->submenu = nullptr;
     }
     if (m->selected >= 0 && m->selected < m->nitems && m->items[m->selected]->action)
         m->items[m->selected]->action(m, m->items[m->selected]->arg);
     XUnmapWindow(dpy, m->window);
+}
+
+}  // namespace
+
+// With menus opening on a click, the release of the click that opened the menu chooses nothing
+// and leaves it open.
+void MenuButtonRelease(void *obj, XEvent *e) {
+    XMenu *m = static_cast<XMenu *>(obj);
+    if (held.grab != None && held.grab == m->window)
+        HeldRelease(e);
+    else if (openOnClick && held.grab == None && ReleasedWhereOpened(e))
+        Hold(m, nullptr, m->window);
+    else
+        ReleaseChain(m, e);
 }
 
 namespace {
@@ -215,6 +436,12 @@ int FitOnScreen(int v, int size, int screenSize, int other) {
 // Past the right or bottom edge the menu opens left of or above (x, y), never just pushed back:
 // the pointer that opened it then stands off its items, so the release of a click chooses none.
 void PopUpMenu(int x, int y, XMenu *m) {
+    if (openOnClick) {
+        Window r, c;
+        int wx, wy;
+        unsigned mask;
+        if (!XQueryPointer(dpy, root, &r, &c, &openedX, &openedY, &wx, &wy, &mask)) openedX = openedY = -1000;
+    }
     ShowMenuAt(m, FitOnScreen(x, m->width, DisplayWidth(dpy, screen), x - m->width),
                FitOnScreen(y, m->height, DisplayHeight(dpy, screen), y - m->height));
 }
@@ -299,24 +526,21 @@ void DrawMenuBar(void *obj, XEvent *) {
 // | on entry n, another or none open       | close the other; highlight n; open its menu     |
 // |                                        | under the highlight, overlapping the bar by 2   |
 void MenuBarTrackMouse(XMenuBar *b, XEvent *e) {
-    int x = *PosOf(e).x, n = -1;
-    for (int k = 0; k < b->nitems && n < 0; ++k)
-        if (b->itemx[k] - 8 <= x && x < b->itemx[k] + b->itemwidth[k] + 8) n = k;
+    int n = EntryAt(b, *PosOf(e).x);
     if (n < 0) {
         CloseEntry(b);
         return;
     }
-    if (n == b->selected) return;
-    CloseEntry(b);
-    b->selected = n;
-    HighlightEntry(b, n, BevelRaised);
-    int rx = 0, ry = 0;
-    Window child;
-    XTranslateCoordinates(dpy, b->window, root, b->itemx[n] - 8, b->itemheight + 4, &rx, &ry, &child);
-    PullDownMenu(rx, ry, b->items[n]->menu);
+    if (n != b->selected) OpenEntry(b, n);
 }
 
-void MenuBarButtonPress(void *obj, XEvent *e) { MenuBarTrackMouse(static_cast<XMenuBar *>(obj), e); }
+void MenuBarButtonPress(void *obj, XEvent *e) {
+    XMenuBar *b = static_cast<XMenuBar *>(obj);
+    if (held.bar == b)
+        HeldBarPress(b, e);
+    else
+        MenuBarTrackMouse(b, e);
+}
 
 // While the pressed button is held every pointer event comes to the bar in bar coordinates:
 // | y            | effect                                                              |
@@ -327,21 +551,31 @@ void MenuBarButtonPress(void *obj, XEvent *e) { MenuBarTrackMouse(static_cast<XM
 void MenuBarMotionNotify(void *obj, XEvent *e) {
     XMenuBar *b = static_cast<XMenuBar *>(obj);
     PointerPos p = PosOf(e);
-    if (b->selected >= 0 && *p.y > b->height) {
-        *p.x -= b->itemx[b->selected] - 8;
-        *p.y -= b->itemheight + 4;
-        MenuTrackMouse(b->items[b->selected]->menu, e);
+    if (held.bar == b) {
+        HeldBarMotion(b, e);
+    } else if (b->selected >= 0 && *p.y > b->height) {
+        TrackBarMenu(b, e);
     } else if (*p.y < b->height) {
         MenuBarTrackMouse(b, e);
     }
 }
 
 // A release below the bar chooses in the open menu; a release on the bar chooses nothing.
-// Either way the bar then closes its entry.
+// Either way the bar then closes its entry; with menus opening on a click, a release on the open
+// entry leaves it open instead.
 void MenuBarButtonRelease(void *obj, XEvent *e) {
     XMenuBar *b = static_cast<XMenuBar *>(obj);
     PointerPos p = PosOf(e);
-    if (b->selected >= 0 && *p.y > b->height) MenuButtonRelease(b->items[b->selected]->menu, e);
+    if (held.bar == b) {
+        HeldRelease(e);
+        return;
+    }
+    if (openOnClick && held.grab == None && b->selected >= 0 && *p.y >= 0 && *p.y <= b->height &&
+        EntryAt(b, *p.x) == b->selected) {
+        Hold(b->items[b->selected]->menu, b, b->window);
+        return;
+    }
+    if (b->selected >= 0 && *p.y > b->height) ReleaseChain(b->items[b->selected]->menu, e);
     *p.x = -1;
     MenuBarTrackMouse(b, e);
 }
@@ -361,8 +595,21 @@ void PulldownButtonPress(void *obj, XEvent *) {
     Window child;
     XTranslateCoordinates(dpy, button->window, root, 0, 0, &rx, &ry, &child);
     PullDownMenu(rx, ry, menu);
+    GrabPointerForMenu(menu);
+}
+
+// A quick click can end before its press is handled; its release then went elsewhere, and with
+// menus opening on a click the menu is held at once.
+void GrabPointerForMenu(XMenu *menu) {
     XGrabPointer(dpy, menu->window, False, ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
                  GrabModeAsync, None, None, CurrentTime);
+    if (!openOnClick || held.grab != None) return;
+    Window r, c;
+    int rx, ry, wx, wy;
+    unsigned mask = 0;
+    const unsigned buttons = Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
+    if (XQueryPointer(dpy, root, &r, &c, &rx, &ry, &wx, &wy, &mask) && !(mask & buttons))
+        Hold(menu, nullptr, menu->window);
 }
 
 void UpdatePulldownButton(XButton *button, const XChar *label) {

@@ -95,3 +95,11 @@ void MenuBarTrackMouse(XMenuBar *mbar, XEvent *event);
 void DrawPulldownButton(void *button, XEvent *event);
 void PulldownButtonPress(void *button, XEvent *event);
 void UpdatePulldownButton(XButton *button, const XChar *label);
+// The grab a popup or pulldown menu takes once open: the pointer's release and motion go to the
+// menu window.
+void GrabPointerForMenu(XMenu *menu);
+
+// With `on`, a click on a bar entry, a pulldown button or where a popup opened leaves the menu
+// open: a click on an item chooses it, a press elsewhere or Escape closes it, the arrow keys move
+// and Return chooses. Press, drag and release choose as always. Off at start.
+void SetMenusOpenOnClick(bool on);

@@ -14,6 +14,7 @@
 #include "store/plugin_file.h"
 #include "support/behaviour_options.h"
 #include "support/input.h"
+#include "support/main_menu.h"
 #include "support/probe.h"
 #include "support/runner.h"
 #include "support/test_plugins.h"
@@ -87,6 +88,32 @@ TEST_F(BehaviourE2E, WithoutTheDownloadOfferANewApplicationUsesTheDefaultPluginA
     DrawStroke(d, 350, 250, 10, 10, 20);
     EXPECT_TRUE(Appears("default")) << "the first stroke already runs the Default plugin's action";
     EXPECT_FALSE(DialogShown(d)) << "and no dialog asks";
+}
+
+// A click on "Plug-In" leaves its menu open only with the flag; a click on "New" then asks.
+TEST_F(BehaviourE2E, MenusOpenOnAClickOnlyWithTheFlag) {
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "click menus on" : "click menus off");
+        WriteBehaviourOptions(on ? BehaveClickMenus : 0);
+        Start();
+        Window main = q.WaitForMappedWindow("Quorvat");
+        RootRect m = RootRectOf(d, main);
+        ASSERT_TRUE(MovePointer(m.x + 20, m.y + 8));
+        ASSERT_TRUE(Click(1));
+        ASSERT_TRUE(WaitForQuorvatCaughtUp(d));
+        Window menu = TopMenuOrDialog(d);
+        if (!on) {
+            EXPECT_EQ(menu, Window(None)) << "the click opened and closed the menu";
+            q.Kill();
+            continue;
+        }
+        ASSERT_NE(menu, Window(None)) << "the menu stays open after the click";
+        RootRect mr = RootRectOf(d, menu);
+        ASSERT_TRUE(MovePointer(mr.x + 20, mr.y + 12));  // "New..."
+        ASSERT_TRUE(Click(1));
+        EXPECT_TRUE(WaitFor([&] { return DialogShown(d); })) << "the item chosen by a click";
+        q.Kill();
+    }
 }
 
 // Garbage in temp1..temp4, written by the file's layout alone: the download offer comes as the

@@ -148,7 +148,8 @@ TEST_F(InstallE2E, FirstRunSetsUpTheUsersDirectoryForThisMachineAndTheSecondReus
     QuorvatUserOptions o = OptionsOf(mine);
     EXPECT_STREQ(o.urlcmd, "xdg-open %s");
     EXPECT_STREQ(o.sndcmd, "paplay %s") << "the first of pw-play, paplay and aplay found";
-    for (int32_t flag : {BehaveXTest, BehaveLockKeys, BehaveDefaultFallback, BehaveFeedback, BehaveNoDownloadOffer})
+    for (int32_t flag :
+         {BehaveXTest, BehaveLockKeys, BehaveDefaultFallback, BehaveFeedback, BehaveNoDownloadOffer, BehaveClickMenus})
         EXPECT_TRUE(HasBehaviour(&o, flag)) << flag;
 
     // The user's own changes stay: a removed symbol is not copied again, a new button is used.

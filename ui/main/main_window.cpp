@@ -278,8 +278,7 @@ void RightPressSelect(QuorvatApp *a, int x, int y) {
 
 void PopUpActionMenu(QuorvatApp *a, XButtonEvent *e) {
     PopUpMenu(e->x_root, e->y_root, a->popup);
-    XGrabPointer(dpy, a->popup->window, False, ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
-                 GrabModeAsync, None, None, CurrentTime);
+    GrabPointerForMenu(a->popup);
 }
 
 }  // namespace

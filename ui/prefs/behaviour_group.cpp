@@ -19,6 +19,7 @@ const BehaviourBox kBehaviourBoxTable[kBehaviourBoxes] = {
      nullptr},
     {BehaveNoDownloadOffer, true, "Offer to download plugins for new applications", nullptr},
     {BehaveFeedback, false, "Show feedback after strokes", nullptr},
+    {BehaveClickMenus, false, "Open menus with a click", nullptr},
 };
 
 namespace {

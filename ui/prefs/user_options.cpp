@@ -261,6 +261,7 @@ void optClickSave(void *) {
     FieldCopy(opt->usr.urlcmd, opt->url->buffer);
     FieldCopy(opt->usr.sndcmd, opt->snd->buffer);
     *user = opt->usr;
+    SetMenusOpenOnClick(HasBehaviour(user, BehaveClickMenus));
     ApplyDrawButton();
     if (!SaveUserOptions(user, kUserOptionsFileName)) {
         ShowErrnoDialog("Save Options");
