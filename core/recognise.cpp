@@ -1,38 +1,94 @@
-// The recogniser behind capture and `quorvat-tool recognise`: one entry, RecogniseStroke.
+// The recogniser behind capture and `quorvat-tool recognise`: one entry, RecogniseStroke. At
+// High every action scores its best form (vertices, the library symbol's examples, and for a
+// closed symbol its other start points and direction); RankShapes then weighs the best against
+// the best other symbol.
 #include "core/recognise.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
+#include "core/examples.h"
 #include "core/match.h"
 #include "core/shape.h"
 #include "core/signature.h"
 
 namespace {
 
-QuorvatAction *BestShape(QuorvatPlugin *pin, int npts, const int16_t *xs, const int16_t *ys) {
-    ShapeForm stroke;
-    NormaliseStroke(npts, xs, ys, &stroke);
-    QuorvatAction *best = nullptr;
-    double bestScore = -1;
+// A closed symbol drawn another way counts only when no other symbol is drawn that way: the
+// variant must come this close to beating the other symbols' own forms.
+constexpr double kVariantTaken = 0.02;
+
+struct Scored {
+    QuorvatAction *a;
+    double direct, variant;
+};
+
+bool SameSymbol(const QuorvatAction *a, const QuorvatAction *b) {
+    if (a == b) return true;
+    const QuorvatSymbol &s = a->sym, &t = b->sym;
+    if (std::strncmp(s.name, t.name, kSymbolNameSize) != 0 || s.npoints != t.npoints) return false;
+    int n = std::min(int(s.npoints), kMaxSymbolPoints);
+    for (int i = 1; i <= n; ++i)
+        if (s.x[i] != t.x[i] || s.y[i] != t.y[i]) return false;
+    return true;
+}
+
+double Best(const std::vector<ShapeForm> &forms, const ShapeForm &stroke, double from) {
+    for (const ShapeForm &f : forms) from = std::max(from, ShapeCosine(f, stroke));
+    return from;
+}
+
+// The best of `by` (sorted, highest first) over actions that are not a's symbol.
+double BestOther(const std::vector<Scored> &by, const QuorvatAction *a, double Scored::*field) {
+    for (const Scored &s : by)
+        if (!SameSymbol(s.a, a)) return s.*field;
+    return 0;
+}
+
+std::vector<Scored> ScoreActions(QuorvatPlugin *pin, const ShapeForm &stroke) {
+    std::vector<Scored> out;
     int n = std::min(int(pin->nactions), kMaxActions);
+    out.reserve(n);
     for (int i = 0; i < n; ++i) {
         QuorvatAction *a = pin->actions[i];
         if (!a) continue;
-        double score = ShapeScore(SymbolShape(&a->sym), stroke);
-        if (score > bestScore) {
-            bestScore = score;
-            best = a;
-        }
+        double direct = Best(SymbolExampleShapes(a->sym.name), stroke, ShapeCosine(SymbolShape(&a->sym), stroke));
+        double variant = Best(SymbolVariants(&a->sym), stroke, -1);
+        out.push_back({a, ScoreOfCosine(direct), variant > direct ? ScoreOfCosine(variant) : 0});
     }
-    return bestScore >= kShapeThreshold ? best : nullptr;
+    return out;
 }
 
 }  // namespace
 
+ShapeRanking RankShapes(QuorvatPlugin *pin, int npts, const int16_t *xs, const int16_t *ys) {
+    ShapeRanking r{nullptr, 0, 0};
+    if (!pin) return r;
+    ShapeForm stroke;
+    NormaliseStroke(npts, xs, ys, &stroke);
+    std::vector<Scored> scored = ScoreActions(pin, stroke);
+    std::vector<Scored> byDirect = scored;
+    std::stable_sort(byDirect.begin(), byDirect.end(), [](const Scored &p, const Scored &q) { return p.direct > q.direct; });
+    for (Scored &s : scored)
+        if (s.variant > s.direct && BestOther(byDirect, s.a, &Scored::direct) < s.variant - kVariantTaken)
+            s.direct = s.variant;
+    std::stable_sort(scored.begin(), scored.end(), [](const Scored &p, const Scored &q) { return p.direct > q.direct; });
+    if (scored.empty()) return r;
+    r.best = scored[0].a;
+    r.score = scored[0].direct;
+    r.runnerUp = BestOther(scored, r.best, &Scored::direct);
+    return r;
+}
+
 QuorvatAction *RecogniseStroke(QuorvatPlugin *pin, int npts, const int16_t *xs, const int16_t *ys,
                                int32_t tolerance) {
     if (!pin) return nullptr;
-    if (tolerance == kToleranceHigh) return BestShape(pin, npts, xs, ys);
+    if (tolerance == kToleranceHigh) {
+        ShapeRanking r = RankShapes(pin, npts, xs, ys);
+        bool apart = 1 - r.score <= (1 - kShapeMargin) * (1 - r.runnerUp);
+        return r.best && r.score >= kShapeFloor && apart ? r.best : nullptr;
+    }
     XChar drawn[kSignatureSize];
     StrokeSignature(drawn, npts, xs, ys);
     return FirstMatchingAction(pin, drawn);

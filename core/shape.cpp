@@ -29,6 +29,7 @@ uint64_t VectorPrint(const QuorvatSymbol *sym) {
 struct CachedForm {
     uint64_t print;
     ShapeForm form;
+    std::vector<ShapeForm> variants;
 };
 
 std::unordered_map<const XChar *, CachedForm> &Cache() {
@@ -88,6 +89,52 @@ void Normalise(int n, const T *xs, const T *ys, ShapeForm *out) {
     for (double &v : out->v) v = norm > 0 ? v / norm : 0;
 }
 
+constexpr double kClosedGap = 0.2;  // ends this close, in parts of the larger side, close a symbol
+
+bool IsClosed(const QuorvatSymbol *sym) {
+    int n = std::min(int(sym->npoints), kMaxSymbolPoints);
+    if (n < 3) return false;
+    int lox = sym->x[1], hix = lox, loy = sym->y[1], hiy = loy;
+    for (int i = 2; i <= n; ++i) {
+        lox = std::min<int>(lox, sym->x[i]), hix = std::max<int>(hix, sym->x[i]);
+        loy = std::min<int>(loy, sym->y[i]), hiy = std::max<int>(hiy, sym->y[i]);
+    }
+    double side = std::max(hix - lox, hiy - loy);
+    return side > 0 && std::hypot(double(sym->x[n]) - sym->x[1], double(sym->y[n]) - sym->y[1]) <= kClosedGap * side;
+}
+
+// The loop of a closed form's points but the last, started at each of them in both directions.
+void MakeVariants(const QuorvatSymbol *sym, const ShapeForm &form, std::vector<ShapeForm> *out) {
+    out->clear();
+    if (!IsClosed(sym)) return;
+    constexpr int loop = kShapePoints - 1;
+    for (int dir = 0; dir < 2; ++dir)
+        for (int shift = 0; shift < loop; ++shift) {
+            if (dir == 0 && shift == 0) continue;
+            double xs[kShapePoints], ys[kShapePoints];
+            for (int k = 0; k <= loop; ++k) {
+                int j = dir == 0 ? (k + shift) % loop : ((loop - k) + shift) % loop;
+                xs[k] = form.v[2 * j];
+                ys[k] = form.v[2 * j + 1];
+            }
+            out->push_back({});
+            Normalise(kShapePoints, xs, ys, &out->back());
+        }
+}
+
+CachedForm *CachedEntry(QuorvatSymbol *sym) {
+    const XChar *key = SymbolSignature(sym);
+    if (sym->signature != key) return nullptr;
+    uint64_t print = VectorPrint(sym);
+    auto it = Cache().find(key);
+    if (it != Cache().end() && it->second.print == print) return &it->second;
+    CachedForm &entry = Cache()[key];
+    entry.print = print;
+    NormaliseSymbol(sym, &entry.form);
+    MakeVariants(sym, entry.form, &entry.variants);
+    return &entry;
+}
+
 }  // namespace
 
 void NormaliseShape(int n, const double *xs, const double *ys, ShapeForm *out) { Normalise(n, xs, ys, out); }
@@ -104,32 +151,36 @@ void NormaliseSymbol(const QuorvatSymbol *sym, ShapeForm *out) {
     NormaliseShape(n, dx, dy, out);
 }
 
-double ShapeScore(const ShapeForm &t, const ShapeForm &s) {
+double ShapeCosine(const ShapeForm &t, const ShapeForm &s) {
+    static const double turn = kShapeMaxTurn * kPi / 180, cosTurn = std::cos(turn), sinTurn = std::sin(turn),
+                        tanTurn = std::tan(turn);
     double a = 0, b = 0;
     for (int k = 0; k < 2 * kShapePoints; k += 2) {
         a += t.v[k] * s.v[k] + t.v[k + 1] * s.v[k + 1];
         b += t.v[k] * s.v[k + 1] - t.v[k + 1] * s.v[k];
     }
-    double turn = kShapeMaxTurn * kPi / 180;
-    double c = std::fabs(std::atan2(b, a)) <= turn ? std::sqrt(a * a + b * b)
-                                                   : a * std::cos(turn) + std::fabs(b) * std::sin(turn);
-    return std::max(0.0, 1 - std::acos(std::clamp(c, -1.0, 1.0)) / (kPi / 2));
+    // The best rotation turns by atan2(b, a); within the forgiven turn it is taken whole.
+    return a > 0 && std::fabs(b) <= a * tanTurn ? std::sqrt(a * a + b * b) : a * cosTurn + std::fabs(b) * sinTurn;
 }
 
+double ScoreOfCosine(double c) { return std::max(0.0, 1 - std::acos(std::clamp(c, -1.0, 1.0)) / (kPi / 2)); }
+
+double ShapeScore(const ShapeForm &t, const ShapeForm &s) { return ScoreOfCosine(ShapeCosine(t, s)); }
+
 const ShapeForm &SymbolShape(QuorvatSymbol *sym) {
-    const XChar *key = SymbolSignature(sym);
-    uint64_t print = VectorPrint(sym);
-    if (sym->signature == key) {
-        auto it = Cache().find(key);
-        if (it != Cache().end() && it->second.print == print) return it->second.form;
-        CachedForm &entry = Cache()[key];
-        entry.print = print;
-        NormaliseSymbol(sym, &entry.form);
-        return entry.form;
-    }
+    if (CachedForm *entry = CachedEntry(sym)) return entry->form;
     // No memory for the signature: nothing to keep the form beside, so it is made each time.
     static ShapeForm uncached;
     NormaliseSymbol(sym, &uncached);
+    return uncached;
+}
+
+const std::vector<ShapeForm> &SymbolVariants(QuorvatSymbol *sym) {
+    if (CachedForm *entry = CachedEntry(sym)) return entry->variants;
+    static std::vector<ShapeForm> uncached;
+    ShapeForm form;
+    NormaliseSymbol(sym, &form);
+    MakeVariants(sym, form, &uncached);
     return uncached;
 }
 

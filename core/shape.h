@@ -1,22 +1,22 @@
-// Shape matching of a stroke against symbol vectors: both are resampled to 16 points evenly
+// Shape matching of a stroke against symbol vectors: both are resampled to 32 points evenly
 // spaced along the path, centred and scaled to unit length, then compared by the angle between
 // them after the best rotation within 15 degrees. Start with ShapeScore; SymbolShape caches.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/records.h"
 
-constexpr int kShapePoints = 16;
-constexpr double kShapeThreshold = 0.82;   // the best score must reach this to run anything
+constexpr int kShapePoints = 32;
 constexpr double kShapeMaxTurn = 15.0;     // degrees of rotation forgiven between stroke and symbol
 
-// The 16 resampled points as one vector (x0, y0, x1, y1, ...) of length 1, or all zeros.
+// The 32 resampled points as one vector (x0, y0, x1, y1, ...) of length 1, or all zeros.
 struct ShapeForm {
     double v[2 * kShapePoints];
 };
 
-// From a path of n points (n = 0 gives zeros; a path of length 0 gives 16 copies of its first
+// From a path of n points (n = 0 gives zeros; a path of length 0 gives 32 copies of its first
 // point, so zeros once centred).
 void NormaliseShape(int n, const double *xs, const double *ys, ShapeForm *out);
 void NormaliseStroke(int n, const int16_t *xs, const int16_t *ys, ShapeForm *out);
@@ -24,8 +24,14 @@ void NormaliseStroke(int n, const int16_t *xs, const int16_t *ys, ShapeForm *out
 void NormaliseSymbol(const QuorvatSymbol *sym, ShapeForm *out);
 // 0 to 1: 1 for the same shape, falling with the angle between the two vectors.
 double ShapeScore(const ShapeForm &sym, const ShapeForm &stroke);
+// The same in two steps, for comparing many forms: the score grows with the cosine.
+double ShapeCosine(const ShapeForm &sym, const ShapeForm &stroke);
+double ScoreOfCosine(double cosine);
 // The symbol's normalised form, computed once per vector: it is kept beside the cached
 // signature and made anew when ForgetSignature has dropped that.
 const ShapeForm &SymbolShape(QuorvatSymbol *sym);
+// A closed symbol (its ends close together) drawn from each other start point and the other way
+// round, made with its form; none for an open one.
+const std::vector<ShapeForm> &SymbolVariants(QuorvatSymbol *sym);
 // Called by ForgetSignature for the text it drops.
 void ForgetShape(const XChar *signature);

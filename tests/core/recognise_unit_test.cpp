@@ -120,6 +120,43 @@ TEST(RecogniseStroke, LowAndMediumKeepTheSignatureRule) {
     EXPECT_EQ(p.Recognise(narrowFoot, kToleranceHigh), seven);
 }
 
+TEST(RecogniseStroke, HighTakesAClosedSymbolFromAnyStartEitherWayUnlessThatWayIsBound) {
+    const Corners kTriangle = {{140, 40}, {240, 240}, {40, 240}, {140, 40}};    // down its right side
+    const Corners kLeftFirst = {{140, 40}, {40, 240}, {240, 240}, {140, 40}};   // reversed
+    const Corners kFromCorner = {{40, 240}, {240, 240}, {140, 40}, {40, 240}};  // another start
+    const Corners kOpen = {{140, 40}, {240, 240}, {40, 240}};                   // ends apart
+    {
+        Plugin p;
+        QuorvatAction *triangle = p.Add(kTriangle);
+        p.Add(kLine);
+        EXPECT_EQ(p.Recognise(Along(kTriangle), kToleranceHigh), triangle);
+        EXPECT_EQ(p.Recognise(Along(kLeftFirst), kToleranceHigh), triangle);
+        EXPECT_EQ(p.Recognise(Along(kFromCorner), kToleranceHigh), triangle);
+    }
+    {
+        Plugin p;
+        QuorvatAction *triangle = p.Add(kTriangle);
+        QuorvatAction *reversed = p.Add(kLeftFirst);
+        EXPECT_EQ(p.Recognise(Along(kTriangle), kToleranceHigh), triangle) << "direction tells them apart";
+        EXPECT_EQ(p.Recognise(Along(kLeftFirst), kToleranceHigh), reversed);
+    }
+    {
+        Plugin p;
+        p.Add(kOpen);
+        EXPECT_EQ(p.Recognise(Along({{40, 240}, {240, 240}, {140, 40}}), kToleranceHigh), nullptr)
+            << "an open symbol keeps its direction";
+    }
+}
+
+TEST(RecogniseStroke, HighRunsNothingWhenTwoSymbolsAreAlmostEquallyClose) {
+    Plugin p;
+    p.Add({{40, 40}, {240, 40}, {240, 240}});
+    p.Add({{40, 40}, {240, 40}, {200, 240}});
+    EXPECT_EQ(p.Recognise(Along({{40, 40}, {240, 40}, {220, 240}}), kToleranceHigh), nullptr);
+    QuorvatAction *far = p.Add({{40, 40}, {40, 240}});
+    EXPECT_EQ(p.Recognise(Along({{40, 40}, {40, 240}}), kToleranceHigh), far);
+}
+
 TEST(SymbolShape, TheCachedFormFollowsTheVector) {
     Plugin p;
     QuorvatAction *a = p.Add(kLine);
