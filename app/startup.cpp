@@ -19,6 +19,7 @@
 #include "app/desktop_changes.h"
 #include "app/gesture.h"
 #include "app/grab.h"
+#include "app/x_errors.h"
 #include "store/atomic_file.h"
 #include "store/file_names.h"
 #include "store/options_file.h"
@@ -68,8 +69,6 @@ void TakeDefaultScreen() {
 }
 
 }  // namespace
-
-int QuorvatXErrorHandler(Display *, XErrorEvent *) { return 0; }
 
 void CreateSharedResources() {
     AllocSharedColours();

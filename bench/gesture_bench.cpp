@@ -26,7 +26,7 @@
 #include "runtime/base_winobj.h"
 #include "app/gesture.h"
 #include "app/grab.h"
-#include "app/startup.h"
+#include "app/x_errors.h"
 #include "store/options_file.h"
 #include "support/input.h"
 #include "support/probe.h"

@@ -19,7 +19,7 @@
 #include "app/apptrack.h"
 #include "runtime/base_display.h"
 #include "runtime/base_winobj.h"
-#include "app/startup.h"
+#include "app/x_errors.h"
 #include "runtime/target.h"
 #include "store/plugin_file.h"
 #include "ui/main/main_window.h"

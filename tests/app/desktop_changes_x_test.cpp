@@ -14,7 +14,7 @@
 #include "app/desktop_changes.h"
 #include "app/gesture.h"
 #include "app/grab.h"
-#include "app/startup.h"
+#include "app/x_errors.h"
 #include "core/state.h"
 #include "exec/keys.h"
 #include "exec/xtest.h"

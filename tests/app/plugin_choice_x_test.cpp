@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/apptrack.h"
-#include "app/startup.h"
+#include "app/x_errors.h"
 #include "support/wm.h"
 #include "ui/main/workflows.h"
 #include "widgets/dialog.h"

@@ -15,7 +15,7 @@
 
 #include "app/gesture.h"
 #include "app/grab.h"
-#include "app/startup.h"
+#include "app/x_errors.h"
 #include "core/state.h"
 #include "core/strutil.h"
 #include "runtime/base_display.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
+#include "app/x_errors.h"
 #include "core/strutil.h"
 #include "runtime/base_display.h"
 #include "runtime/target.h"
