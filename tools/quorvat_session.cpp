@@ -1,16 +1,20 @@
 // quorvat-session: starts Quorvat on the user's own installation directory
-// (${XDG_DATA_HOME:-~/.local/share}/quorvat). On the first run it copies the read-only template
-// (share/quorvat beside this program's bin/) without overwriting anything the user has, and writes
-// an options file fitted to this machine. Start at main; the machine fitting is FitOptionsToMachine.
+// (${XDG_DATA_HOME:-~/.local/share}/quorvat), or shows the one already running on the display. On
+// the first run it copies the template (share/quorvat beside this program's bin/) and writes an
+// options file fitted to this machine; after an upgrade it adds the bundled files the user never
+// had. It never overwrites a file the user has. Start at main; the machine fitting is
+// FitOptionsToMachine, the upgrade TakeNewBundledFiles.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +23,7 @@
 #include "store/atomic_file.h"
 #include "store/file_names.h"
 #include "store/options_file.h"
+#include "runtime/control_message.h"
 
 namespace {
 
@@ -73,30 +78,88 @@ bool MakeDirs(const std::string &dir) {
     }
 }
 
-// Copies what the template has and `to` lacks; the copies are the user's, so they take the
-// user's modes, not the template's read-only ones.
-bool CopyMissing(const std::string &from, const std::string &to) {
-    if (!MakeDirs(to)) return false;
-    DIR *d = opendir(from.c_str());
-    if (!d) return false;
-    bool ok = true;
-    while (dirent *e = readdir(d)) {
-        std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        std::string src = from + "/" + name, dst = to + "/" + name;
-        if (IsDir(src)) {
-            ok = CopyMissing(src, dst) && ok;
-        } else if (access(dst.c_str(), F_OK) != 0) {
-            std::vector<uint8_t> bytes;
-            ok = ReadFilePrefix(src, size_t(64) << 20, &bytes) && WriteFileAtomic(dst, bytes) && ok;
-        }
-    }
+// The template's files as paths relative to it ("plugins/Default.qla"), sorted. bundle.txt is
+// the text the template was made from, for a by-hand import, not a file of an installation.
+void TemplateFiles(const std::string &root, const std::string &rel, std::vector<std::string> *out) {
+    DIR *d = opendir((root + "/" + rel).c_str());
+    if (!d) return;
+    std::vector<std::string> names;
+    while (dirent *e = readdir(d))
+        if (strcmp(e->d_name, ".") && strcmp(e->d_name, "..")) names.push_back(e->d_name);
     closedir(d);
+    std::sort(names.begin(), names.end());
+    for (const std::string &name : names) {
+        std::string path = rel.empty() ? name : rel + "/" + name;
+        if (IsDir(root + "/" + path)) TemplateFiles(root, path, out);
+        else if (path != "bundle.txt") out->push_back(path);
+    }
+}
+
+// Copies one template file the user lacks; the copy is the user's, so it takes the user's modes.
+bool CopyTemplateFile(const std::string &templ, const std::string &dest, const std::string &rel) {
+    std::vector<uint8_t> bytes;
+    return MakeDirs(DirName(dest + "/" + rel)) && ReadFilePrefix(templ + "/" + rel, size_t(64) << 20, &bytes) &&
+           WriteFileAtomic(dest + "/" + rel, bytes);
+}
+
+// The bundled files this installation has been given (or had when they came), one relative path
+// a line, so that each is added once: a file the user removed stays removed.
+constexpr const char *kBundleRecord = ".bundle-files";
+
+std::set<std::string> ReadBundleRecord(const std::string &dest) {
+    std::set<std::string> record;
+    std::vector<uint8_t> bytes;
+    if (!ReadFilePrefix(dest + "/" + kBundleRecord, size_t(1) << 20, &bytes)) return record;
+    std::string line;
+    for (uint8_t c : bytes) {
+        if (c != '\n') {
+            line += char(c);
+            continue;
+        }
+        if (!line.empty() && line[0] != '#') record.insert(line);
+        line.clear();
+    }
+    return record;
+}
+
+bool WriteBundleRecord(const std::string &dest, const std::set<std::string> &record) {
+    std::string text = "# The bundled files quorvat-session has given this installation, each once.\n";
+    for (const std::string &rel : record) text += rel + "\n";
+    return WriteFileAtomic(dest + "/" + kBundleRecord, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+// Copies every template file that the record does not name and `dest` lacks, then records them
+// all. Says on standard output what it added, except on the first run (`quiet`); false when a
+// file could not be added.
+bool TakeNewBundledFiles(const std::string &templ, const std::string &dest, bool quiet) {
+    std::vector<std::string> files;
+    TemplateFiles(templ, "", &files);
+    std::set<std::string> record = ReadBundleRecord(dest);
+    bool ok = true, changed = false;
+    for (const std::string &rel : files) {
+        if (record.count(rel)) continue;
+        if (access((dest + "/" + rel).c_str(), F_OK) != 0) {
+            if (!CopyTemplateFile(templ, dest, rel)) {
+                fprintf(stderr, "quorvat-session: cannot add %s to %s: %s\n", rel.c_str(), dest.c_str(), strerror(errno));
+                ok = false;
+                continue;
+            }
+            if (!quiet) printf("quorvat-session: added %s from the new bundle\n", rel.c_str());
+        }
+        record.insert(rel);
+        changed = true;
+    }
+    if (changed && !WriteBundleRecord(dest, record)) ok = false;
+    fflush(stdout);
     return ok;
 }
 
 void FitOptionsToMachine(QuorvatUserOptions *opts) {
-    if (OnPath("xdg-open")) FieldCopy(opts->urlcmd, "xdg-open %s");
+    for (const char *browser : {"xdg-open", "sensible-browser", "x-www-browser"}) {
+        if (!OnPath(browser)) continue;
+        FieldCopy(opts->urlcmd, (std::string(browser) + " %s").c_str());
+        break;
+    }
     opts->sndcmd[0] = 0;  // no player: the splash stays silent
     for (const char *player : {"pw-play", "paplay", "aplay"}) {
         if (!OnPath(player)) continue;
@@ -115,7 +178,7 @@ bool SetUpInstallation(const std::string &templ, const std::string &dest) {
         fprintf(stderr, "quorvat-session: no template installation at %s\n", templ.c_str());
         return false;
     }
-    if (!CopyMissing(templ, dest)) {
+    if (!MakeDirs(dest + "/" + optionDirectory) || !TakeNewBundledFiles(templ, dest, true)) {
         fprintf(stderr, "quorvat-session: cannot copy %s to %s: %s\n", templ.c_str(), dest.c_str(), strerror(errno));
         return false;
     }
@@ -126,23 +189,57 @@ bool SetUpInstallation(const std::string &templ, const std::string &dest) {
     return SaveUserOptions(&opts, kUserOptionsFileName) != 0;
 }
 
+// The value of quorvat's option `letter` among the words (only the letter after "-" counts, as
+// for quorvat itself), or null.
+const char *OptionValue(int argc, char **argv, char letter) {
+    const char *value = nullptr;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (argv[i][0] == '-' && argv[i][1] == letter) value = argv[++i];
+    return value;
+}
+
+bool HasWord(int argc, char **argv, const char *word) {
+    for (int i = 1; i < argc; ++i)
+        if (!strcmp(argv[i], word)) return true;
+    return false;
+}
+
+// A second launch (from the menu, say) brings the running Quorvat's main window forward instead of
+// starting one that could only find the draw button taken. True when one runs on the display.
+bool ShowRunningQuorvat(const char *display, bool iconic) {
+    Display *d = XOpenDisplay(display);
+    if (!d) return false;  // quorvat itself says why
+    Window main = FindQuorvatMainWindow(d);
+    if (main != None && !iconic) SendControlMessage(d, main, ControlShow);
+    if (main != None)
+        printf("quorvat-session: Quorvat already runs on %s%s\n", DisplayString(d), iconic ? "" : "; its window is shown");
+    XCloseDisplay(d);
+    return main != None;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
     if (argc > 1 && (!strcmp(argv[1], "--help") || !strcmp(argv[1], "-h"))) {
-        printf("usage: quorvat-session [QUORVAT-OPTIONS ...]\n"
-               "Starts quorvat -p %s, setting that directory up on the first run.\n",
+        printf("usage: quorvat-session [-iconic] [QUORVAT-OPTIONS ...]\n"
+               "Starts quorvat -p %s, setting that directory up on the first run\n"
+               "and adding the files of a newer bundle that it never had; with Quorvat already\n"
+               "running on the display, shows its main window instead (-iconic: does nothing).\n",
                UserInstallation().c_str());
         return 0;
     }
+    bool iconic = HasWord(argc, argv, "-iconic");
+    if (ShowRunningQuorvat(OptionValue(argc, argv, 'd'), iconic)) return 0;
     std::string bin = ProgramDir(argv[0]);
     // A build tree keeps the template beside the programs; an installation under its data directory.
     std::string templ = bin + "/share/quorvat";
     if (!IsDir(templ)) templ = bin + "/" + QUORVAT_TEMPLATE_FROM_BIN;
     std::string dest = UserInstallation();
-    if (access((dest + "/" + optionDirectory + "/" + kUserOptionsFileName).c_str(), F_OK) != 0 &&
-        !SetUpInstallation(templ, dest))
-        return 1;
+    if (access((dest + "/" + optionDirectory + "/" + kUserOptionsFileName).c_str(), F_OK) != 0) {
+        if (!SetUpInstallation(templ, dest)) return 1;
+    } else if (IsDir(templ)) {
+        TakeNewBundledFiles(templ, dest, false);  // a file it cannot add is named; Quorvat starts all the same
+    }
     std::string quorvat = bin + "/quorvat";
     if (access(quorvat.c_str(), X_OK) != 0) quorvat = "quorvat";
     std::vector<char *> args = {const_cast<char *>(quorvat.c_str()), const_cast<char *>("-p"), const_cast<char *>(dest.c_str())};

@@ -23,7 +23,7 @@ const ToolCommand kCommands[] = {
     {"pause", ToolPause, "pause [-d DISPLAY]          let the draw button go until resume"},
     {"resume", ToolResume, "resume [-d DISPLAY]         take the draw button again"},
     {"quit", ToolQuit, "quit [-d DISPLAY]           end Quorvat as Exit does"},
-    {"autostart", ToolAutostart, "autostart on|off            start Quorvat with the desktop session"},
+    {"autostart", ToolAutostart, "autostart on|off|status     start Quorvat hidden with the desktop session, or say whether it does"},
     {"recognise", ToolRecognise, "recognise [-p DIR] [-t TOLERANCE] [-c CLASS]  the action each stroke on standard input runs"},
 };
 

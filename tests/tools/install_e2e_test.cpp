@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/state.h"
+#include "runtime/control_message.h"
 #include "store/options_file.h"
 #include "store/store_fixture.h"
 #include "support/runner.h"
@@ -63,9 +64,11 @@ struct Session {
     pid_t pid = -1;
     std::string err;
     ~Session() { Stop(); }
-    void Start(const std::string &prefix, const std::string &home, const std::string &path) {
+    void Start(const std::string &prefix, const std::string &home, const std::string &path,
+               const std::vector<std::string> &extra = {}) {
         SpawnOptions o;
         o.argv = {prefix + "/bin/quorvat-session", "-d", TestDisplayName()};
+        o.argv.insert(o.argv.end(), extra.begin(), extra.end());
         o.env = {"HOME=" + home, "PATH=" + path, std::string("DISPLAY=") + TestDisplayName()};
         err = testsupport::OutputDir() + "/session-" + std::to_string(getpid()) + "-" + std::to_string(++serial) + ".err";
         o.stderr_path = err;
@@ -78,6 +81,14 @@ struct Session {
         pid = -1;
     }
     std::string Stderr() const { return testsupport::ReadWholeFile(err); }
+    std::string Stdout() const { return testsupport::ReadWholeFile(err + ".out"); }
+    // The exit status once the session ends by itself within the deadline, else -1.
+    int Wait() {
+        int status = 0;
+        bool ended = WaitChild(pid, 10000, &status);
+        if (ended) pid = -1;
+        return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
     static inline int serial = 0;
 };
 
@@ -112,12 +123,13 @@ protected:
     static inline std::string root, prefix;
     static inline bool installed = false;
     Display *d = nullptr;
+    Window FindMainWindow() { return FindQuorvatMainWindow(d); }
 };
 
 TEST_F(InstallE2E, TheInstallationHoldsProgramsTemplateManualPagesDesktopEntryAndIcons) {
     for (const char *f : {"bin/quorvat", "bin/quorvat-tool", "bin/quorvat-session", "share/quorvat/plugins/Default.qla",
                           "share/quorvat/symbols/circle.qls", "share/quorvat/help/index.html",
-                          "share/quorvat/TheQuorvatSound.wav", "share/man/man1/quorvat.1.gz",
+                          "share/quorvat/TheQuorvatSound.wav", "share/quorvat/bundle.txt", "share/man/man1/quorvat.1.gz",
                           "share/man/man1/quorvat-tool.1.gz", "share/man/man1/quorvat-session.1.gz",
                           "share/applications/quorvat.desktop", "share/icons/hicolor/48x48/apps/quorvat.png",
                           "share/doc/quorvat/copyright"})
@@ -182,18 +194,114 @@ TEST_F(InstallE2E, WithoutBrowserOrSoundPlayerTheSplashIsSilentWithoutAnError) {
     RemoveAll(bin);
 }
 
-TEST_F(InstallE2E, AutostartWritesAndRemovesTheEntryThatStartsTheSession) {
+// The entry starts the session hidden, names it as the path finds it (absolute only when the path
+// would not), and carries TryExec so that it does nothing once the program is gone.
+TEST_F(InstallE2E, AutostartWritesReportsAndRemovesTheEntryThatStartsTheSessionHidden) {
     std::string home = MakeTemp("home");
-    ToolResult on = RunTool({"autostart", "on"}, {"HOME=" + home});
-    ASSERT_EQ(on.status, 0) << on.err;
-    std::string entry = ReadFile(home + "/.config/autostart/quorvat.desktop");
-    EXPECT_NE(entry.find("[Desktop Entry]\n"), std::string::npos);
-    EXPECT_NE(entry.find(std::string("Exec=") + QUORVAT_BUILD_DIR + "/quorvat-session\n"), std::string::npos)
-        << "the session beside the tool: " << entry;
+    std::string entry = home + "/.config/autostart/quorvat.desktop";
+    ToolResult off = RunTool({"autostart", "status"}, {"HOME=" + home});
+    EXPECT_EQ(off.status, 0);
+    EXPECT_EQ(off.out, "off\n");
+    const struct {
+        std::string path;
+        std::string program;
+    } rows[] = {{"/usr/bin:/bin", std::string(QUORVAT_BUILD_DIR) + "/quorvat-session"},
+                {std::string(QUORVAT_BUILD_DIR) + ":/usr/bin", "quorvat-session"}};
+    for (const auto &r : rows) {
+        ToolResult on = RunTool({"autostart", "on"}, {"HOME=" + home, "PATH=" + r.path});
+        ASSERT_EQ(on.status, 0) << on.err;
+        std::string text = ReadFile(entry);
+        EXPECT_NE(text.find("[Desktop Entry]\n"), std::string::npos);
+        EXPECT_NE(text.find("\nTryExec=" + r.program + "\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("\nExec=" + r.program + " -iconic\n"), std::string::npos) << text;
+    }
+    ToolResult on = RunTool({"autostart", "status"}, {"HOME=" + home});
+    EXPECT_EQ(on.out, "on: " + entry + "\n");
     EXPECT_EQ(RunTool({"autostart", "off"}, {"HOME=" + home}).status, 0);
-    EXPECT_FALSE(Exists(home + "/.config/autostart/quorvat.desktop"));
+    EXPECT_FALSE(Exists(entry));
     EXPECT_EQ(RunTool({"autostart", "off"}, {"HOME=" + home}).status, 0) << "already off";
+    EXPECT_EQ(RunTool({"autostart", "status"}, {"HOME=" + home}).out, "off\n");
     RemoveAll(home);
+}
+
+// The first of xdg-open, sensible-browser and x-www-browser on the path becomes the browser.
+TEST_F(InstallE2E, FirstRunTakesTheFirstBrowserFound) {
+    const struct {
+        std::vector<std::string> programs;
+        const char *urlcmd;
+    } rows[] = {{{"xdg-open", "sensible-browser", "x-www-browser"}, "xdg-open %s"},
+                {{"sensible-browser", "x-www-browser"}, "sensible-browser %s"},
+                {{"x-www-browser"}, "x-www-browser %s"}};
+    for (const auto &r : rows) {
+        std::string home = MakeTemp("home"), bin = FakeBin(r.programs);
+        Session s;
+        s.Start(prefix, home, bin, {"--version"});  // quorvat answers without holding the display
+        EXPECT_EQ(s.Wait(), 0) << s.Stderr();
+        EXPECT_STREQ(OptionsOf(home + "/.local/share/quorvat").urlcmd, r.urlcmd);
+        RemoveAll(home);
+        RemoveAll(bin);
+    }
+}
+
+// A second start on a display where Quorvat runs shows its window and ends with status 0; with
+// -iconic the first start held the button without showing it.
+TEST_F(InstallE2E, SecondLaunchShowsTheRunningQuorvatAndExits0) {
+    std::string home = MakeTemp("home"), bin = FakeBin({});
+    Session first;
+    first.Start(prefix, home, bin, {"-iconic"});
+    ASSERT_TRUE(WaitFor([&] { return DrawButtonGrabbed(d, 3); }, 10000)) << first.Stderr();
+    ASSERT_TRUE(WaitFor([&] { return FindMainWindow() != None; }, 10000));
+    EXPECT_EQ(FindMappedWindow(d, "Quorvat.Application"), Window(None)) << "-iconic showed the window";
+    Session again;
+    again.Start(prefix, home, bin, {"-iconic"});
+    EXPECT_EQ(again.Wait(), 0) << again.Stderr();
+    EXPECT_EQ(FindMappedWindow(d, "Quorvat.Application"), Window(None)) << "a hidden start shows nothing";
+    Session second;
+    second.Start(prefix, home, bin);
+    EXPECT_EQ(second.Wait(), 0) << second.Stderr();
+    EXPECT_EQ(second.Stdout().find("quorvat-session: Quorvat already runs on "), 0u) << second.Stdout();
+    EXPECT_EQ(second.Stderr(), "");
+    EXPECT_TRUE(WaitFor([&] { return FindMappedWindow(d, "Quorvat.Application") != None; }, 10000));
+    first.Stop();
+    RemoveAll(home);
+    RemoveAll(bin);
+}
+
+// An installation of an earlier release gains the bundled files it lacks, once, with a line for
+// each; the user's own files, changed or removed, stay as the user left them.
+TEST_F(InstallE2E, UpgradeAddsTheBundledFilesTheUserNeverHadOnce) {
+    std::string home = MakeTemp("home"), bin = FakeBin({});
+    std::string mine = home + "/.local/share/quorvat";
+    std::string templ = prefix + "/share/quorvat";
+    Session s;
+    s.Start(prefix, home, bin, {"--version"});
+    ASSERT_EQ(s.Wait(), 0) << s.Stderr();
+    EXPECT_EQ(s.Stdout().find("added"), std::string::npos) << "the first run copies quietly";
+    // As an earlier release left it: no record, two bundled files missing, one changed.
+    ASSERT_EQ(unlink((mine + "/.bundle-files").c_str()), 0);
+    unlink((mine + "/symbols/M.qls").c_str());
+    unlink((mine + "/plugins/XTerm.xterm.qla").c_str());
+    std::vector<uint8_t> edited = ReadRaw(mine + "/plugins/Default.qla");
+    edited[20] ^= 1;
+    WriteRaw(mine + "/plugins/Default.qla", edited);
+    Session upgrade;
+    upgrade.Start(prefix, home, bin, {"--version"});
+    ASSERT_EQ(upgrade.Wait(), 0) << upgrade.Stderr();
+    EXPECT_EQ(upgrade.Stdout(), "quorvat-session: added plugins/XTerm.xterm.qla from the new bundle\n"
+                                "quorvat-session: added symbols/M.qls from the new bundle\n"
+                                "quorvat 1.0.0\n");
+    EXPECT_TRUE(ReadRaw(mine + "/symbols/M.qls") == ReadRaw(templ + "/symbols/M.qls"));
+    EXPECT_TRUE(ReadRaw(mine + "/plugins/Default.qla") == edited) << "the user's file was replaced";
+    EXPECT_FALSE(Exists(mine + "/bundle.txt"));
+    // Removed after the upgrade, it stays removed until a bundle brings it anew.
+    unlink((mine + "/symbols/M.qls").c_str());
+    Session later;
+    later.Start(prefix, home, bin, {"--version"});
+    ASSERT_EQ(later.Wait(), 0);
+    EXPECT_EQ(later.Stdout(), "quorvat 1.0.0\n");
+    EXPECT_FALSE(Exists(mine + "/symbols/M.qls"));
+    RemoveAll(home);
+    RemoveAll(bin);
 }
 
 }  // namespace
