@@ -172,13 +172,15 @@ void FitOptionsToMachine(QuorvatUserOptions *opts) {
 }
 
 // The first run: the template's files, then the options file for this machine. Options the user
-// already has are kept.
+// already has are kept. An earlier release could leave a directory without options; what it
+// gains then is named as in any upgrade.
 bool SetUpInstallation(const std::string &templ, const std::string &dest) {
+    bool fresh = !IsDir(dest + "/" + symbolDirectory) && !IsDir(dest + "/" + pluginDirectory);
     if (!IsDir(templ)) {
         fprintf(stderr, "quorvat-session: no template installation at %s\n", templ.c_str());
         return false;
     }
-    if (!MakeDirs(dest + "/" + optionDirectory) || !TakeNewBundledFiles(templ, dest, true)) {
+    if (!MakeDirs(dest + "/" + optionDirectory) || !TakeNewBundledFiles(templ, dest, fresh)) {
         fprintf(stderr, "quorvat-session: cannot copy %s to %s: %s\n", templ.c_str(), dest.c_str(), strerror(errno));
         return false;
     }
