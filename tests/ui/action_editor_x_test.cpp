@@ -343,7 +343,8 @@ TEST_F(ActionEditorTest, OkAfterThePluginWasDeletedWritesNoFile) {
     EXPECT_NE(said, "");
     EXPECT_TRUE(PumpUntil([] { return !Viewable(act->window); }));
     ASSERT_TRUE(PumpUntil([] { return MessageDialog() && Viewable(MessageDialog()->window); }));
-    EXPECT_EQ(std::string(MessageDialog()->msgs[0]) + "\n", said);
+    EXPECT_EQ(std::string(MessageDialog()->msgs[0]), "The action was not stored.");
+    EXPECT_EQ(std::string(MessageDialog()->msgs[1]), "Its plugin Test App was deleted while the editor was open.");
     EXPECT_EQ(editingPlugin, 0);
     EXPECT_FALSE(access(PluginFile().c_str(), F_OK) == 0) << "a deleted plugin came back";
 }
@@ -365,7 +366,9 @@ TEST_F(ActionEditorTest, AFailedWriteOnOkKeepsTheEditorOpenWithTheWork) {
         ASSERT_EQ(rename(aside.c_str(), plugins.c_str()), 0);
         EXPECT_EQ(err.rfind("Save Plugin: ", 0), 0u) << err;
         ASSERT_TRUE(PumpUntil([] { return MessageDialog() && Viewable(MessageDialog()->window); }));
-        EXPECT_EQ(std::string(MessageDialog()->msgs[0]), err.substr(0, err.find('\n')));
+        EXPECT_EQ(std::vector<std::string>(MessageDialog()->msgs, MessageDialog()->msgs + 2),
+                  (std::vector<std::string>{"The plugin Test App was not saved.",
+                                            "The folder plugins is missing from the installation. Create it, then save again."}));
         EXPECT_TRUE(Viewable(act->window));
         EXPECT_EQ(editingPlugin, 1);
         EXPECT_STREQ(act->txt->buffer, "kept");
@@ -422,7 +425,7 @@ TEST_F(ActionEditorTest, NewActionIsRefusedByAFullPluginAndWithoutAName) {
     std::string said = testing::internal::GetCapturedStdout();
     EXPECT_NE(said, "");
     ASSERT_TRUE(PumpUntil([] { return MessageDialog() && Viewable(MessageDialog()->window); }));
-    EXPECT_EQ(std::string(MessageDialog()->msgs[0]) + "\n", said);
+    EXPECT_EQ(std::string(MessageDialog()->msgs[1]), "Delete an action or cut it to another plugin, then try again.");
     EXPECT_EQ(pin->nactions, kMaxActions);
     pin->nactions = kMaxActions - 1;
     QuorvatAction *added = PluginNewAction(pin, &src, "last one");

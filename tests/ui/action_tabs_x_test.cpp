@@ -131,7 +131,9 @@ TEST_F(ActionEditorTest, MenuTextOfMoreThanEightLettersIsRefused) {
     EXPECT_EQ(act->action.ncmds, 0u);
     // The refusal is also shown; its dialog comes up at the pointer, over the Add button.
     ASSERT_TRUE(PumpUntil([] { return MessageDialog() && Viewable(MessageDialog()->window); }));
-    EXPECT_NE(std::string(MessageDialog()->msgs[0]).find("8 letters"), std::string::npos);
+    EXPECT_EQ(std::vector<std::string>(MessageDialog()->msgs, MessageDialog()->msgs + 2),
+              (std::vector<std::string>{"The menu command was not stored: it holds 9 letters, and a menu command holds at most 8.",
+                                        "Shorten the letters, or split them over two menu commands."}));
     ClickButton(MessageDialog()->no);
     ASSERT_TRUE(PumpUntil([] { return !Viewable(MessageDialog()->window); }));
     EraseField(Tabs()->ed);

@@ -285,7 +285,9 @@ TEST_F(PrefsDialogTest, AFailedWriteIsReportedAndTheValuesStayInEffect) {
     EXPECT_EQ(user->sensitivity, 30);
     // Shown as well, and the dialog stays open with the values, so OK can be pressed again.
     ASSERT_TRUE(PumpUntil([] { return MessageDialog() && Viewable(MessageDialog()->window); }));
-    EXPECT_EQ(std::string(MessageDialog()->msgs[0]), err.substr(0, err.find('\n')));
+    EXPECT_EQ(std::vector<std::string>(MessageDialog()->msgs, MessageDialog()->msgs + 2),
+              (std::vector<std::string>{"The preferences were not saved.",
+                                        "The folder options is missing from the installation. Create it, then save again."}));
     EXPECT_TRUE(Viewable(opt->window));
     EXPECT_STREQ(opt->txt->buffer, "30");
     ClickButton(MessageDialog()->no);

@@ -347,7 +347,8 @@ TEST_F(SymbolEditorTest, ANameWithASlashIsNotSavedAndTheEditorKeepsTheWork) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Save Symbol: Invalid argument"),
               std::string::npos);
     ASSERT_TRUE(PumpUntil([] { return MessageDialog() && Viewable(MessageDialog()->window); }));
-    EXPECT_STREQ(MessageDialog()->msgs[0], "Save Symbol: Invalid argument");
+    EXPECT_EQ(std::vector<std::string>(MessageDialog()->msgs, MessageDialog()->msgs + 2), (std::vector<std::string>{"The symbol a/b was not saved.",
+                                             "A symbol name cannot contain '/'. Choose another name."}));
     EXPECT_TRUE(Viewable(sed->window));
     EXPECT_EQ(sed->state, SymNaming);
     EXPECT_STREQ(Field()->buffer, "a/b");

@@ -6,7 +6,10 @@
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstring>
 #include <string>
@@ -352,7 +355,9 @@ TEST_F(WorkflowsTest, APluginWhoseFileCannotBeDeletedStays) {
     EXPECT_EQ(app->plugin, pin);
     // Shown too, and the question stays up, since nothing was deleted.
     ASSERT_TRUE(PumpUntil([] { return MessageDialog() && Viewable(MessageDialog()->window); }));
-    EXPECT_EQ(std::string(MessageDialog()->msgs[0]), err.substr(0, err.find('\n')));
+    EXPECT_EQ(std::vector<std::string>(MessageDialog()->msgs, MessageDialog()->msgs + 2),
+              (std::vector<std::string>{"The plugin Stuck.app was not deleted.",
+                                        "The plugin file plugins/Stuck.app.qla is missing. Restart Quorvat to see the files as they are."}));
     EXPECT_TRUE(Viewable(confirm->window));
     ClickButton(MessageDialog()->no);
     ClickButton(confirm->no);
@@ -384,13 +389,61 @@ TEST_F(WorkflowsTest, RenamingRefusesAnEmptyNameAndKeepsTheDialogWhenTheWriteFai
     ASSERT_EQ(rename(aside.c_str(), plugins.c_str()), 0);
     EXPECT_EQ(err.rfind("Save Plugin: ", 0), 0u) << err;
     ASSERT_TRUE(PumpUntil([] { return Viewable(MessageDialog()->window); }));
-    EXPECT_EQ(std::string(MessageDialog()->msgs[0]), err.substr(0, err.find('\n')));
+    EXPECT_EQ(std::vector<std::string>(MessageDialog()->msgs, MessageDialog()->msgs + 2),
+              (std::vector<std::string>{"The plugin Kept.app was not saved.",
+                                        "The folder plugins is missing from the installation. Create it, then save again."}));
     EXPECT_TRUE(Viewable(editname->window));
     EXPECT_STREQ(txt->buffer, "new name");
     ClickButton(MessageDialog()->no);
     ClickButton(editname->yes);
     EXPECT_TRUE(PumpUntil([] { return !Viewable(editname->window); }));
     EXPECT_STREQ(ReadFile(PluginPath("Kept.app")).c_str() + 13, "new name");
+}
+
+// The dialog says what failed, why and what to do; standard error keeps the perror line.
+TEST_F(WorkflowsTest, AReadOnlyPluginFileIsNamedWithWhatToDo) {
+    QuorvatPlugin *pin = CreatePlugin("XTerm.xterm", "XTerm.xterm");
+    InstallPluginsMenu(app);
+    UpdateQuorvatApp(app, "XTerm.xterm", nullptr);
+    ASSERT_EQ(chmod(PluginPath("XTerm.xterm").c_str(), 0444), 0);
+    mbPluginEdit(nullptr, app);
+    ASSERT_TRUE(PumpUntil([] { return Viewable(editname->window); }));
+    TextEditorUpdate(static_cast<TextEditor *>(editname->child), "Terminal");
+    testing::internal::CaptureStderr();
+    ClickButton(editname->yes);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Save Plugin: Permission denied\n");
+    ASSERT_TRUE(PumpUntil([] { return MessageDialog() && Viewable(MessageDialog()->window); }));
+    EXPECT_STREQ(MessageDialog()->title, "Save Plugin");
+    EXPECT_EQ(std::vector<std::string>(MessageDialog()->msgs, MessageDialog()->msgs + 2),
+              (std::vector<std::string>{
+                  "The plugin XTerm.xterm was not saved.",
+                  "The plugin file plugins/XTerm.xterm.qla is read-only. Make it writable, then save again."}));
+    EXPECT_EQ(MessageDialog()->msgs[2], nullptr);
+    ClickButton(MessageDialog()->no);
+    ClickButton(editname->no);
+    chmod(PluginPath("XTerm.xterm").c_str(), 0644);
+    EXPECT_STREQ(pin->appname, "XTerm.xterm");
+}
+
+TEST_F(WorkflowsTest, FailureAdviceByCause) {
+    FileFailure f{"Save Plugin", "The plugin P was not saved.", "plugin file", "plugins/P.qla", "plugins", false, ""};
+    struct Row {
+        int err;
+        bool readOnly, deleting;
+        const char *why;
+    } rows[] = {
+        {EACCES, true, false, "The plugin file plugins/P.qla is read-only. Make it writable, then save again."},
+        {EACCES, false, false, "The folder plugins is read-only. Make it writable, then save again."},
+        {EROFS, false, true, "The folder plugins is read-only. Make it writable, then delete again."},
+        {ENOSPC, false, false, "The disk is full. Make room, then save again."},
+        {EIO, false, false, "The system said: Input/output error. Check the folder plugins, then save again."},
+    };
+    for (const Row &r : rows) {
+        f.deleting = r.deleting;
+        std::vector<std::string> lines = FileFailureLines(f, r.err, r.readOnly);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[1], r.why);
+    }
 }
 
 TEST_F(WorkflowsTest, CancelAfterAFailedRenameKeepsTheOldName) {

@@ -301,7 +301,10 @@ void actClickSave(void *) {
                            " no longer exists; the action is not stored";
         printf("%s\n", gone.c_str());
         fflush(stdout);
-        ShowMessageDialog("Action Not Stored", {gone});
+        ShowMessageDialog("Action Not Stored",
+                          {"The action was not stored.",
+                           std::string("Its plugin ") + act->plugin->appname + " was deleted while the editor was open.",
+                           "Click Cancel, then make the action again in another plugin."});
     } else if (act->plugin && act->edit && PluginHolds(act->plugin, act->edit)) {
         QuorvatAction *e = act->edit;
         const QuorvatAction before = *e;

@@ -105,7 +105,10 @@ bool MenuTextTooLong(int ntype, const XChar *cmdstr) {
     std::string refusal = "A menu command holds at most " + std::to_string(kMenuTextMax) + " letters";
     printf("%s\n", refusal.c_str());
     fflush(stdout);
-    ShowMessageDialog("Command Not Stored", {refusal});
+    ShowMessageDialog("Command Not Stored",
+                      {"The menu command was not stored: it holds " + std::to_string(StrLength(cmdstr)) +
+                           " letters, and a menu command holds at most " + std::to_string(kMenuTextMax) + ".",
+                       "Shorten the letters, or split them over two menu commands."});
     return true;
 }
 
@@ -245,7 +248,10 @@ int ActionEditorAddCommand(int ntype, const XChar *cmdstr, unsigned keycode, uns
         std::string refusal = "An action holds at most " + std::to_string(kMaxCmds) + " commands";
         printf("%s\n", refusal.c_str());
         fflush(stdout);
-        ShowMessageDialog("Command Not Added", {refusal});
+        ShowMessageDialog("Command Not Added",
+                          {"The command was not added: this action already holds " + std::to_string(kMaxCmds) +
+                               " commands, the most an action can hold.",
+                           "Delete a command first, or put the rest into another action."});
         return -1;
     }
     if (MenuTextTooLong(ntype, cmdstr)) return -1;

@@ -26,7 +26,7 @@ const XChar *const NoPluginMsg[] = {"There is not a Plugin for this Application.
                                     "One may be available for download from the Quorvat web site.",
                                     "", "Would you like to download one?", nullptr};
 const XChar *const ConfirmDeletePluginMsg[] = {"Really Delete Plugin? ", nullptr};
-const XChar *EmptyPluginNameMsg = "A plugin needs a name; the name was not changed.";
+const XChar *EmptyPluginNameMsg = "A plugin needs a name; the name was not changed. Type a name, then click OK.";
 
 namespace {
 
@@ -184,7 +184,7 @@ QuorvatPlugin *NewPluginForClass(QuorvatApp *a, const XChar *classname) {
     int written = 1;
     QuorvatPlugin *pin = CreatePlugin(classname, classname, &written);
     if (!pin) return nullptr;
-    if (!written) ShowErrnoDialog("Save Plugin");
+    if (!written) ShowPluginFailureDialog(pin->appname, PluginFileName(pin), false);
     InstallPluginsMenu(a);
     if (a) {
         UpdateQuorvatApp(a, pin->classname, nullptr);
@@ -236,7 +236,7 @@ void SaveNewPluginName(void *obj) {
     if (!SavePluginFile(pin)) {
         // The plugin keeps the name its file holds: Cancel then leaves everything as it was.
         FieldCopy(pin->appname, before);
-        ShowErrnoDialog("Save Plugin");
+        ShowPluginFailureDialog(pin->appname, PluginFileName(pin), false);
         return;
     }
     XUnmapWindow(dpy, dlog->window);
@@ -265,7 +265,7 @@ void YesDeletePlugin(void *obj) {
     }
     // A failed deletion is shown, and the question stays up: nothing was deleted.
     if (!DeletePlugin(pin, pin->classname)) {
-        ShowErrnoDialog("Delete Plugin");
+        ShowPluginFailureDialog(pin->appname, PluginFileName(pin), true);
         return;
     }
     XUnmapWindow(dpy, dlog->window);

@@ -36,7 +36,7 @@ int PluginNewActionWritten = 1;
 
 int SavePluginShowingFailure(QuorvatPlugin *pin) {
     if (SavePluginFile(pin)) return 1;
-    ShowErrnoDialog("Save Plugin");
+    ShowPluginFailureDialog(pin->appname, PluginFileName(pin), false);
     return 0;
 }
 
@@ -47,7 +47,10 @@ QuorvatAction *PluginNewAction(QuorvatPlugin *pin, const QuorvatAction *src, con
         std::string full = "A PlugIn holds at most " + std::to_string(kMaxActions) + " actions";
         printf("%s\n", full.c_str());
         fflush(stdout);
-        ShowMessageDialog("Action Not Added", {full});
+        ShowMessageDialog("Action Not Added",
+                          {"The action was not added: this plugin already holds " + std::to_string(kMaxActions) +
+                               " actions, the most a plugin can hold.",
+                           "Delete an action or cut it to another plugin, then try again."});
         return nullptr;
     }
     QuorvatAction *action = new QuorvatAction{};

@@ -18,6 +18,7 @@
 #include "exec/launch.h"
 #include "exec/web.h"
 #include "runtime/base_display.h"
+#include "store/file_names.h"
 #include "store/options_file.h"
 #include "ui/prefs/behaviour_group.h"
 #include "widgets/button.h"
@@ -37,7 +38,7 @@ const XChar *labelLow = "Low";
 const XChar *labelMedium = "Medium";
 const XChar *labelHigh = "High";
 const XChar *labelDefaults = "Defaults";
-const XChar *SensitivityRangeMsg = "Draw Sensitivity Pixels must be a number from 1 to 100.";
+const XChar *SensitivityRangeMsg = "Draw Sensitivity Pixels must be a number from 1 to 100. Type one, then click OK.";
 const XChar *const UserOptionMsgs[] = {"Select your options for drawing.",
                                        "When specifying a sound command, ",
                                        "a %s is replaced by the sound file.",
@@ -46,7 +47,8 @@ const XChar *const UserOptionMsgs[] = {"Select your options for drawing.",
 
 int (*DrawButtonChangeHook)(int button) = nullptr;
 const XChar *const DrawButtonRefusedMsgs[] = {"Drawing Button used by another application.",
-                                              "The draw button stays as it was.", nullptr};
+                                              "The draw button stays as it was.",
+                                              "Choose another button, or quit the application that holds it.", nullptr};
 
 namespace {
 
@@ -264,7 +266,8 @@ void optClickSave(void *) {
     SetMenusOpenOnClick(HasBehaviour(user, BehaveClickMenus));
     ApplyDrawButton();
     if (!SaveUserOptions(user, kUserOptionsFileName)) {
-        ShowErrnoDialog("Save Options");
+        ShowFileFailureDialog({"Save Options", "The preferences were not saved.", "options file",
+                               std::string(optionDirectory) + "/" + kUserOptionsFileName, optionDirectory, false, ""});
         return;
     }
     XUnmapWindow(dpy, opt->window);

@@ -11,6 +11,7 @@
 #include "exec/launch.h"
 #include "exec/web.h"
 #include "runtime/base_display.h"
+#include "store/file_names.h"
 #include "store/symbol_file.h"
 #include "ui/symbol/canvas.h"
 #include "ui/symbol/symbol_display.h"
@@ -319,9 +320,25 @@ void SymbolEditorKeyPress(void *, XEvent *event) {
 
 void symClickHelp(void *) { LaunchQuorvatFileURL(SymbolHelpFile); }
 
+namespace {
+
+void ShowSymbolFailure(const std::string &name, bool deleting) {
+    std::string bad = name.find('/') != std::string::npos
+                          ? "A symbol name cannot contain '/'. Choose another name."
+                          : "The name \"" + name + "\" cannot be used for a symbol. Choose another name.";
+    std::string file = StoreFileName(name.c_str(), QuorvatSymbolFileExt);
+    FileFailure f{deleting ? "Remove Symbol" : "Save Symbol",
+                  "The symbol " + name + (deleting ? " was not deleted." : " was not saved."),
+                  "symbol file", file.empty() ? file : std::string(symbolDirectory) + "/" + file,
+                  symbolDirectory, deleting, bad};
+    ShowFileFailureDialog(f);
+}
+
+}  // namespace
+
 int SaveSymbol(SymbolEditor *s, const XChar *name) {
     if (!SaveLibrarySymbol(&s->sym, name)) {
-        ShowErrnoDialog("Save Symbol");  // the editor stays open with the work in it
+        ShowSymbolFailure(name, false);  // the editor stays open with the work in it
         return 0;
     }
     Hide(s->window);
@@ -332,7 +349,7 @@ int SaveSymbol(SymbolEditor *s, const XChar *name) {
 
 int RemoveSymbol(QuorvatSymbol *sym, const XChar *fname) {
     if (!RemoveLibrarySymbol(sym, fname)) {
-        ShowErrnoDialog("Remove Symbol");
+        ShowSymbolFailure(fname, true);
         return 0;
     }
     RefreshNameList(sed);
