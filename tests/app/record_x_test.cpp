@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +30,7 @@
 #include "ui/symbol/canvas.h"
 #include "ui/symbol/record.h"
 #include "ui/symbol/symbol_editor.h"
+#include "widgets/hint.h"
 
 namespace {
 
@@ -143,6 +145,34 @@ TEST_F(Record, TheNextStrokeBecomesANewSymbolInStepOneAndRunsNothing) {
 
     StrokeL(620, 100);
     EXPECT_TRUE(WaitFor([] { return Touched(); })) << "the stroke after it runs the action again";
+}
+
+TEST_F(Record, WhileItWaitsAHintStandsNearThePointerAndEscapeCancels) {
+    unlink((installDir + "/touched").c_str());
+    ASSERT_TRUE(MovePointer(300, 300));
+    StartSymbolRecording();
+    Window hint = PointerHintWindow();
+    ASSERT_NE(hint, Window(None));
+    ASSERT_TRUE(WaitFor([&] { return Viewable(hint); })) << "the hint shows while Record waits";
+    char *name = nullptr;
+    ASSERT_TRUE(XFetchName(obs, hint, &name));
+    EXPECT_STREQ(name, "Draw the new symbol anywhere; Escape cancels");
+    XFree(name);
+    Window child;
+    int hx = 0, hy = 0;
+    XTranslateCoordinates(obs, hint, DefaultRootWindow(obs), 0, 0, &hx, &hy, &child);
+    EXPECT_LT(std::abs(hx - 300) + std::abs(hy - 300), 60) << "near the pointer";
+    ASSERT_TRUE(TypeKeysym(XK_Escape));
+    EXPECT_TRUE(WaitFor([] { return SymbolRecordingPending() == 0; })) << "Escape cancels";
+    EXPECT_TRUE(WaitFor([&] { return !Viewable(hint); }));
+    StrokeL(620, 100);
+    EXPECT_TRUE(WaitFor([] { return Touched(); })) << "the next stroke runs its action";
+
+    StartSymbolRecording();
+    ASSERT_TRUE(WaitFor([&] { return Viewable(hint); }));
+    StrokeL(620, 100);
+    EXPECT_TRUE(WaitFor([&] { return !Viewable(hint); })) << "the recorded stroke takes the hint away";
+    EXPECT_EQ(SymbolRecordingPending(), 0);
 }
 
 }  // namespace

@@ -1,26 +1,60 @@
-// Record from the screen: one flag armed by the menu and taken by the next stroke.
+// Record from the screen: one flag armed by the menu and taken by the next stroke, with a hint
+// near the pointer and Escape, grabbed on the root while it waits, to call it off.
 #include "ui/symbol/record.h"
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <vector>
 
 #include "core/simplify.h"
+#include "runtime/base_display.h"
+#include "runtime/base_winobj.h"
 #include "ui/symbol/canvas.h"
 #include "ui/symbol/symbol_editor.h"
+#include "widgets/hint.h"
+
+const XChar *const RecordHint = "Draw the new symbol anywhere; Escape cancels";
 
 namespace {
 
 constexpr double kCanvasLow = 16, kCanvasHigh = 264;  // the snapped square of the canvas
 bool pending = false;
 
+KeyCode EscapeKey() { return XKeysymToKeycode(dpy, XK_Escape); }
+
+void StopWaiting() {
+    pending = false;
+    HidePointerHint();
+    if (EscapeKey()) XUngrabKey(dpy, EscapeKey(), AnyModifier, root);
+    XFlush(dpy);
+}
+
+void RecordKeyPress(void *, XEvent *event) {
+    if (pending && event->xkey.keycode == EscapeKey()) CancelSymbolRecording();
+}
+
 }  // namespace
 
-void StartSymbolRecording() { pending = true; }
+void StartSymbolRecording() {
+    pending = true;
+    ShowPointerHint(RecordHint);
+    // Escape reaches us wherever the focus is; the root's object takes it.
+    if (EscapeKey()) XGrabKey(dpy, EscapeKey(), AnyModifier, root, False, GrabModeAsync, GrabModeAsync);
+    WindowObj *rootObj = FindWindowObj(root);
+    if (rootObj && rootObj != defaultWindowObj) SetHandler(rootObj, KeyPress, RecordKeyPress);
+    XFlush(dpy);
+}
+
+void CancelSymbolRecording() {
+    if (pending) StopWaiting();
+}
 
 int SymbolRecordingPending() { return pending ? 1 : 0; }
 
 int RecordStroke(int npts, const int16_t *xs, const int16_t *ys) {
     if (!pending || !sed) return 0;
-    pending = false;
+    StopWaiting();
     std::vector<PathPoint> path;
     for (int i = 0; i < npts; ++i) path.push_back({double(xs[i]), double(ys[i])});
     QuorvatSymbol sym{};

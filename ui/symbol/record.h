@@ -5,8 +5,13 @@
 
 #include <cstdint>
 
-// The next stroke is recorded.
+#include "core/records.h"
+
+extern const XChar *const RecordHint;  // shown near the pointer while Record waits
+
+// The next stroke is recorded; until then a hint stands near the pointer and Escape cancels.
 void StartSymbolRecording();
+void CancelSymbolRecording();
 int SymbolRecordingPending();
 // When recording is pending: fits the stroke (root pixels) into the canvas, simplifies and snaps
 // it as a freehand drag is, opens the symbol editor on it and returns 1. Otherwise returns 0.
