@@ -9,6 +9,7 @@
 
 #include "core/key_text.h"
 #include "core/state.h"
+#include "exec/keys.h"
 #include "runtime/base_display.h"
 #include "store/options_file.h"
 
@@ -74,10 +75,23 @@ bool HotKeyByText(const QuorvatCmd *cmd, unsigned *keycode, unsigned *keystate) 
 }
 
 bool OpenKeyMapDisplay(const char *name) {
-    if (!dpy) dpy = XOpenDisplay(name);
+    if (!dpy) dpy = XOpenDisplay(name && *name ? name : nullptr);
     if (!dpy) return false;
     screen = DefaultScreen(dpy);
     root = RootWindow(dpy, screen);
     BuildKeySymTable();
     return true;
+}
+
+void CloseKeyMapDisplay() {
+    if (dpy) XCloseDisplay(dpy);
+    dpy = nullptr;
+}
+
+KeyboardMap DisplayKeyboardMap() {
+    auto name = [](unsigned keycode, unsigned keystate) {
+        XChar buf[kKeyStrokeBufSize];
+        return std::string(KeyStrokeToString(buf, keycode, keystate));
+    };
+    return KeyboardMap{ResolveHotKeyText, HotKeyGivesText, name};
 }

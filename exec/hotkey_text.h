@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/records.h"
+#include "store/hotkey_fit.h"
 
 // Reads the first two symbols (plain and shifted, first group) of every key code from the display.
 // BuildCharToKeycode calls it, so the two tables always describe the same map.
@@ -18,6 +19,10 @@ bool ResolveHotKeyText(const XChar *text, unsigned *keycode, unsigned *keystate)
 // The stroke to send for a HotKey command of one key when hot keys follow the layout (with XTest
 // delivery, the desktop behaviour); false: the stored keys are sent as they are.
 bool HotKeyByText(const QuorvatCmd *cmd, unsigned *keycode, unsigned *keystate);
-// For programs beside the main one: opens display `name` (null: $DISPLAY) for key lookups only and
-// reads its map; false when no display can be reached.
+// For programs beside the main one: opens display `name` (null or empty: $DISPLAY) for key lookups
+// only and reads its map; false when no display can be reached.
 bool OpenKeyMapDisplay(const char *name);
+// Closes the display OpenKeyMapDisplay opened, so that a program it starts does not inherit it.
+void CloseKeyMapDisplay();
+// This display's keyboard map as the store's import, copy and check ask it.
+KeyboardMap DisplayKeyboardMap();

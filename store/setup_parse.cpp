@@ -7,6 +7,7 @@
 
 #include "core/strutil.h"
 #include "store/file_names.h"
+#include "store/hotkey_fit.h"
 #include "store/options_file.h"
 #include "store/plugin_file.h"
 #include "store/setup_text.h"
@@ -24,6 +25,8 @@ enum Block { InTop, InSymbolFile, InPlugin, InAction, InActionSymbol, InCommand,
 struct Parser {
     std::vector<SetupFile> *files;
     std::vector<SetupError> *errors;
+    const KeyboardMap *keys;  // null: no display, hot keys keep the key records the text gives
+    bool keyLines = false;    // the open command has an nkeys or key line
     int line = 0;
     bool sawHeader = false;
     std::vector<std::pair<Block, int>> stack;  // open blocks and their first lines
@@ -221,8 +224,10 @@ void CommandLine(Parser *p, const std::vector<Token> &t, QuorvatCmd *cmd) {
     } else if (k == "spare") {
         SetNumber(p, t, INT32_MIN, INT32_MAX, &cmd->spare);
     } else if (k == "nkeys") {
+        p->keyLines = true;
         SetNumber(p, t, 0, kMaxKeys, &cmd->nkeys);
     } else if (k == "key") {
+        p->keyLines = true;
         if (Arity(p, t, 3) && Number(p, t[1], 0, kMaxKeys - 1, &i) && Number(p, t[2], 0, 65535, &code) &&
             Number(p, t[3], 0, 65535, &state))
             cmd->keycode[i] = uint16_t(code), cmd->keystate[i] = uint16_t(state);
@@ -252,6 +257,7 @@ bool CmdType(Parser *p, const std::vector<Token> &t, uint8_t *type) {
 
 void OpenCommand(Parser *p, const std::vector<Token> &t) {
     p->stack.push_back({InCommand, p->line});
+    p->keyLines = false;
     auto cmd = std::make_unique<QuorvatCmd>();
     CmdType(p, t, &cmd->type);
     QuorvatAction *act = p->actions.back().get();
@@ -352,6 +358,16 @@ void FinishFile(Parser *p, Block b) {
     p->files->push_back(p->current);
 }
 
+// A hot key's text becomes the keys that give it on the user's keyboard. One written with its text
+// alone that gets no keys would send nothing, so it is refused at its command's line; "nkeys 0",
+// as export writes a command without keys, is kept as it is.
+void FinishCommand(Parser *p, int opened) {
+    std::string why;
+    if (p->cmds.empty() || FitHotKey(p->cmds.back().get(), p->keys, &why) || p->keyLines) return;
+    p->errors->push_back({opened, why});
+    p->currentFaulty = true;
+}
+
 void HandleLine(Parser *p, const std::vector<Token> &t) {
     if (!p->sawHeader) {
         if (t.size() == 2 && t[0].text == kSetupTextHeader && !t[0].quoted && t[1].text == std::to_string(kSetupTextVersion)) {
@@ -365,8 +381,9 @@ void HandleLine(Parser *p, const std::vector<Token> &t) {
     if (t[0].text == "end") {
         if (!Arity(p, t, 0)) return;
         if (p->stack.empty()) return Fail(p, "'end' without a block to close");
-        Block b = p->stack.back().first;
+        auto [b, opened] = p->stack.back();
         p->stack.pop_back();
+        if (b == InCommand) FinishCommand(p, opened);
         if (b == InSymbolFile || b == InPlugin || b == InOptions) FinishFile(p, b);
         if (b == InActionSymbol) p->iconRow = 0;
         return;
@@ -384,10 +401,12 @@ void HandleLine(Parser *p, const std::vector<Token> &t) {
 
 }  // namespace
 
-void ParseSetupText(const std::string &text, std::vector<SetupFile> *files, std::vector<SetupError> *errors) {
+void ParseSetupText(const std::string &text, std::vector<SetupFile> *files, std::vector<SetupError> *errors,
+                    const KeyboardMap *keys) {
     Parser p;
     p.files = files;
     p.errors = errors;
+    p.keys = keys;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);

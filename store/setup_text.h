@@ -45,9 +45,14 @@ void AppendOptionsText(std::string *out, const std::string &file, const QuorvatU
 // The first lines of every setup text.
 std::string SetupTextPreamble();
 
+struct KeyboardMap;  // store/hotkey_fit.h
+
 // Parses a whole text into file images. Every fault is added to `errors` (parsing goes on after
-// one, so all are reported); `files` is meaningful only when `errors` stays empty.
-void ParseSetupText(const std::string &text, std::vector<SetupFile> *files, std::vector<SetupError> *errors);
+// one, so all are reported); `files` is meaningful only when `errors` stays empty. Hot keys take
+// the keys their text gives on `keys` (null: no display reached; a hot key without key records
+// is then a fault).
+void ParseSetupText(const std::string &text, std::vector<SetupFile> *files, std::vector<SetupError> *errors,
+                    const KeyboardMap *keys = nullptr);
 
 // Writes every file under `dir` as one transaction (all or none), creating the sub-directories
 // when missing. On failure `error` says which file and why, and nothing has changed.

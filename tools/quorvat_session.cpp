@@ -20,9 +20,12 @@
 
 #include "core/state.h"
 #include "core/strutil.h"
+#include "exec/hotkey_text.h"
 #include "store/atomic_file.h"
 #include "store/file_names.h"
+#include "store/hotkey_fit.h"
 #include "store/options_file.h"
+#include "store/plugin_file.h"
 #include "runtime/control_message.h"
 
 namespace {
@@ -95,11 +98,22 @@ void TemplateFiles(const std::string &root, const std::string &rel, std::vector<
     }
 }
 
+// The keyboard of the display Quorvat is about to start on; null when none can be reached.
+const KeyboardMap *copyKeys = nullptr;
+
+// The bundle's hot keys were recorded on a US keyboard: a copied plugin takes the keys that give
+// each hot key's text on the user's own.
+std::vector<uint8_t> FitCopy(const std::string &rel, const std::vector<uint8_t> &bytes) {
+    size_t dot = rel.rfind('.');
+    if (!copyKeys || dot == std::string::npos || rel.substr(dot) != QuorvatPluginFileExt) return bytes;
+    return FitPluginFileHotKeys(bytes, copyKeys);
+}
+
 // Copies one template file the user lacks; the copy is the user's, so it takes the user's modes.
 bool CopyTemplateFile(const std::string &templ, const std::string &dest, const std::string &rel) {
     std::vector<uint8_t> bytes;
     return MakeDirs(DirName(dest + "/" + rel)) && ReadFilePrefix(templ + "/" + rel, size_t(64) << 20, &bytes) &&
-           WriteFileAtomic(dest + "/" + rel, bytes);
+           WriteFileAtomic(dest + "/" + rel, FitCopy(rel, bytes));
 }
 
 // The bundled files this installation has been given (or had when they came), one relative path
@@ -237,11 +251,16 @@ int main(int argc, char **argv) {
     std::string templ = bin + "/share/quorvat";
     if (!IsDir(templ)) templ = bin + "/" + QUORVAT_TEMPLATE_FROM_BIN;
     std::string dest = UserInstallation();
+    static KeyboardMap keys;
+    if (OpenKeyMapDisplay(OptionValue(argc, argv, 'd'))) copyKeys = &(keys = DisplayKeyboardMap());
+    bool set = true;
     if (access((dest + "/" + optionDirectory + "/" + kUserOptionsFileName).c_str(), F_OK) != 0) {
-        if (!SetUpInstallation(templ, dest)) return 1;
+        set = SetUpInstallation(templ, dest);
     } else if (IsDir(templ)) {
         TakeNewBundledFiles(templ, dest, false);  // a file it cannot add is named; Quorvat starts all the same
     }
+    CloseKeyMapDisplay();  // not Quorvat's to inherit
+    if (!set) return 1;
     std::string quorvat = bin + "/quorvat";
     if (access(quorvat.c_str(), X_OK) != 0) quorvat = "quorvat";
     std::vector<char *> args = {const_cast<char *>(quorvat.c_str()), const_cast<char *>("-p"), const_cast<char *>(dest.c_str())};

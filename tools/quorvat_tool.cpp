@@ -15,8 +15,8 @@ struct ToolCommand {
 
 const ToolCommand kCommands[] = {
     {"export", ToolExport, "export [-p DIR] [-o FILE]   write the installation as text"},
-    {"import", ToolImport, "import [-p DIR] FILE        write the installation from a text"},
-    {"check", ToolCheck, "check [-p DIR]              list damaged, foreign or unreachable files"},
+    {"import", ToolImport, "import [-p DIR] [-d DISPLAY] FILE  write the installation from a text"},
+    {"check", ToolCheck, "check [-p DIR] [-d DISPLAY]  list damaged, foreign or unreachable files"},
     {"list", ToolList, "list [-p DIR]               plugins with their actions, and the symbols"},
     {"options", ToolOptions, "options [-p DIR] [NAME=VALUE ...]  show or change the preferences"},
     {"show", ToolShow, "show [-d DISPLAY]           bring the main window back"},

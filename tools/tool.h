@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct KeyboardMap;
+
 int ToolExport(int argc, char **argv);
 int ToolImport(int argc, char **argv);
 int ToolCheck(int argc, char **argv);
@@ -41,3 +43,6 @@ std::string DefaultInstallation();
 int ChooseInstallation(const char *command, ToolWords *w, bool may_create);
 // Prints "quorvat-tool COMMAND: MESSAGE" on standard error and returns status 2 (bad usage).
 int ToolUsageError(const char *command, const std::string &message);
+// The keyboard map of `display` (empty: $DISPLAY) for hot keys; null when no display is reached,
+// with `*failed` set (and a line on standard error) when a display named with -d cannot be opened.
+const KeyboardMap *ToolKeyboardMap(const char *command, const std::string &display, bool *failed);

@@ -1,5 +1,6 @@
 // quorvat-tool import -p DIR FILE: checks the whole text first and reports every fault as
-// FILE:LINE: message, writing nothing when there is one; then writes each file atomically.
+// FILE:LINE: message, writing nothing when there is one; then writes each file atomically. Hot keys
+// take the keys their text gives on the keyboard of the display it reaches (-d, else $DISPLAY).
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -11,7 +12,7 @@
 
 int ToolImport(int argc, char **argv) {
     ToolWords w;
-    if (!ParseToolWords(argc, argv, "p", &w)) return 2;
+    if (!ParseToolWords(argc, argv, "pd", &w)) return 2;
     if (int status = ChooseInstallation(argv[0], &w, true)) return status;
     if (w.rest.size() != 1) return ToolUsageError(argv[0], "give one text file (- for standard input)");
     const std::string &file = w.rest[0];
@@ -26,9 +27,12 @@ int ToolImport(int argc, char **argv) {
         }
         text << in.rdbuf();
     }
+    bool noDisplay = false;
+    const KeyboardMap *keys = ToolKeyboardMap(argv[0], w.display, &noDisplay);
+    if (noDisplay) return 1;
     std::vector<SetupFile> files;
     std::vector<SetupError> errors;
-    ParseSetupText(text.str(), &files, &errors);
+    ParseSetupText(text.str(), &files, &errors, keys);
     for (const SetupError &e : errors) std::fprintf(stderr, "%s:%d: %s\n", file.c_str(), e.line, e.message.c_str());
     if (!errors.empty()) return 1;
     std::string error;
