@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "core/state.h"
+#include "exec/execute.h"
 #include "runtime/base_display.h"
 #include "store/options_file.h"
 
@@ -79,6 +81,13 @@ void HideFeedbackLabel() {
 }
 
 void StrokeFeedback(const QuorvatAction *ran, int x, int y) {
+    // Keys that went nowhere are a failure the user has to know of, whatever the preference.
+    if (ran && KeysRefused()) {
+        printf("%s\n", labelFocusRefused);
+        fflush(stdout);
+        ShowFeedbackLabel(labelFocusRefused, x, y);
+        return;
+    }
     if (!HasBehaviour(user, BehaveFeedback)) return;
     // A name read from a file may fill its field without a terminator.
     std::string name = ran ? std::string(ran->name, strnlen(ran->name, kNameSize)) : labelNoMatch;

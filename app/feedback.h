@@ -8,10 +8,12 @@
 #include "core/records.h"
 
 constexpr const XChar *labelNoMatch = "No match";
+constexpr const XChar *labelFocusRefused = "No keys sent: the window did not get the focus";
 constexpr int kFeedbackMillis = 700;
 
 // After a stroke was recognised: shows the label for `ran` (null: "No match") near root (x, y)
-// when the feedback behaviour is on; otherwise nothing.
+// when the feedback behaviour is on; otherwise nothing. Keys that the action held back because
+// the window did not get the focus are always shown (labelFocusRefused).
 void StrokeFeedback(const QuorvatAction *ran, int x, int y);
 // Shows `text` near root (x, y) for kFeedbackMillis, in place of a label still shown.
 void ShowFeedbackLabel(const XChar *text, int x, int y);

@@ -20,6 +20,7 @@
 #include "exec/keys.h"
 #include "exec/launch.h"
 #include "exec/web.h"
+#include "exec/window_requests.h"
 #include "exec/xtest.h"
 #include "runtime/base_display.h"
 
@@ -117,7 +118,17 @@ void Pause(long ms) {
     }
 }
 
-void RunCommand(const XChar *text) {
+// The window commands act on the application under the pointer, the target's client window.
+bool WindowCommand(const XChar *text, const QuorvatTarget &g) {
+    if (strstr(text, "system:close")) CloseTarget(g.top, g.time);
+    else if (strstr(text, "system:minimize")) MinimizeTarget(g.top);
+    else if (strstr(text, "system:maximize")) MaximizeTarget(g.top);
+    else if (strstr(text, "system:raise")) RaiseTarget(g.top);
+    else return false;
+    return true;
+}
+
+void RunCommand(const XChar *text, const QuorvatTarget &g) {
     if (strstr(text, "system:wait")) {
         RunHeldBack();
         XSync(dpy, False);
@@ -127,7 +138,7 @@ void RunCommand(const XChar *text) {
         XSync(dpy, False);
     } else if (strstr(text, "system:showquorvat")) {
         if (QuorvatAppWindow != None) XMapRaised(dpy, QuorvatAppWindow);
-    } else {
+    } else if (!WindowCommand(text, g)) {
         std::vector<std::string> words;
         ParseArgs(text, &words);
         StartChild(words, "Error in System Command");
@@ -159,7 +170,32 @@ void RunHeldBack() {
     }
 }
 
+namespace {
+
+// XTest keys go where the focus is: the application under the pointer is given it once per
+// action, and when its window manager refuses, none of the action's keys go anywhere.
+struct FocusAsked {
+    Window top = None;
+    Time time = CurrentTime;
+    bool granted = false;
+    bool refused = false;  // some keys of the last action were held back
+} focusAsked;
+
+bool TargetTakesKeys(const QuorvatTarget &g) {
+    if (g.top == None || g.top == root) return true;
+    if (focusAsked.top != g.top || focusAsked.time != g.time) {
+        focusAsked = FocusAsked{g.top, g.time, FocusTarget(g.top, g.time, RunHeldBack), focusAsked.refused};
+    }
+    if (!focusAsked.granted) focusAsked.refused = true;
+    return focusAsked.granted;
+}
+
+}  // namespace
+
+bool KeysRefused() { return focusAsked.refused; }
+
 int ExecuteAction(QuorvatPlugin *pin, QuorvatAction *sa, const QuorvatTarget *target) {
+    focusAsked = FocusAsked{};
     if (!sa) return 0;
     for (uint32_t i = 0; i < sa->ncmds && i < uint32_t(kMaxCmds); ++i) {
         ExecuteCommand(pin, sa->cmds[i], target);
@@ -183,6 +219,7 @@ int ExecuteCommand(QuorvatPlugin *pin, QuorvatCmd *cmd, const QuorvatTarget *tar
     static const QuorvatTarget nowhere{};
     const QuorvatTarget &g = target ? *target : nowhere;
     KeyTarget t{None, &g, xtest ? &xtestText : nullptr};
+    if (xtest && !TargetTakesKeys(g)) return 0;
     switch (cmd->type) {
         case CmdHotKey:
         case CmdMenu:
@@ -204,7 +241,7 @@ int ExecuteCommand(QuorvatPlugin *pin, QuorvatCmd *cmd, const QuorvatTarget *tar
             PlaySoundFile(text);
             return 1;
         case CmdRun:
-            RunCommand(text);
+            RunCommand(text, g);
             return 1;
         case CmdInternet:
             OpenInternet(pin, cmd, text);

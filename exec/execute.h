@@ -26,3 +26,6 @@ void RunHeldBack();
 // The action's commands in order, for the target (null: no window, as from a menu).
 int ExecuteAction(QuorvatPlugin *pin, QuorvatAction *sa, const QuorvatTarget *target);
 int ExecuteCommand(QuorvatPlugin *pin, QuorvatCmd *cmd, const QuorvatTarget *target);
+// Whether keys of the last action were held back because the target's window did not get the
+// input focus (XTest delivery only: its keys would have gone to another window).
+bool KeysRefused();

@@ -96,12 +96,14 @@ void Probe::Record(const XEvent &e) {
         case KeyPress:
         case KeyRelease:
             p.keycode = e.xkey.keycode;
+            p.time = e.xkey.time;
             p.state = e.xkey.state;
             p.x = e.xkey.x, p.y = e.xkey.y, p.x_root = e.xkey.x_root, p.y_root = e.xkey.y_root;
             break;
         case ButtonPress:
         case ButtonRelease:
             p.button = e.xbutton.button;
+            p.time = e.xbutton.time;
             p.state = e.xbutton.state;
             p.x = e.xbutton.x, p.y = e.xbutton.y;
             p.x_root = e.xbutton.x_root, p.y_root = e.xbutton.y_root;
@@ -116,6 +118,10 @@ void Probe::Record(const XEvent &e) {
             p.state = e.xcrossing.state;
             p.x = e.xcrossing.x, p.y = e.xcrossing.y;
             p.x_root = e.xcrossing.x_root, p.y_root = e.xcrossing.y_root;
+            break;
+        case ClientMessage:
+            p.message = e.xclient.message_type;
+            p.data0 = e.xclient.data.l[0];
             break;
         default:
             break;

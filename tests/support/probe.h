@@ -33,6 +33,9 @@ struct ProbeEvent {
     unsigned state;    // key and button events: modifier and button mask
     bool send_event;
     int x, y, x_root, y_root;  // key, button, motion and crossing events
+    unsigned long time;        // key and button events
+    unsigned long message;     // client messages: the message type and the first item
+    long data0;
 };
 
 class Probe {
