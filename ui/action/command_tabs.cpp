@@ -32,7 +32,9 @@ const XChar *const tabTextMsgs[] = {"Enter the text to insert or ",
                                     "check the box to specify a filename",
                                     "that contains the text.", nullptr};
 const XChar *const tabSoundMsgs[] = {"Enter a sound file to play.", nullptr};
-const XChar *const tabRunMsgs[] = {"Enter the command to execute.", nullptr};
+// Beside the command, the window commands that act on the window under the pointer.
+const XChar *const tabRunMsgs[] = {"Enter the command to execute.", "For the window under the pointer:",
+                                   "system:close, system:minimize,", "system:maximize or system:raise.", nullptr};
 const XChar *const tabWebsiteMsgs[] = {"Enter the web site, for example www.gnu.org,",
                                        "or any URL.  Check Quorvat Forum for",
                                        "drawn-on application-specific forum.", nullptr};
