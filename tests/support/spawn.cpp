@@ -60,6 +60,7 @@ pid_t Spawn(const SpawnOptions &o) {
     if (pid != 0) return pid;
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(125);
+    if (o.own_group) setpgid(0, 0);
     for (int fd : o.keep_fds) fcntl(fd, F_SETFD, 0);
     int devnull = open(o.stdin_path.empty() ? "/dev/null" : o.stdin_path.c_str(), O_RDONLY);
     if (devnull >= 0) dup2(devnull, 0);
@@ -93,10 +94,15 @@ bool WaitChild(pid_t pid, int timeout_ms, int *status) {
 
 void EndChild(pid_t pid, int grace_ms) {
     if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    kill(pid, SIGCONT);  // a stopped child acts on SIGTERM only once it runs again
-    if (WaitChild(pid, grace_ms, nullptr)) return;
-    kill(pid, SIGKILL);
+    bool group = getpgid(pid) == pid;
+    pid_t target = group ? -pid : pid;
+    kill(target, SIGTERM);
+    kill(target, SIGCONT);  // a stopped child acts on SIGTERM only once it runs again
+    if (WaitChild(pid, grace_ms, nullptr)) {
+        if (group) kill(-pid, SIGKILL);  // what the launcher left behind
+        return;
+    }
+    kill(target, SIGKILL);
     WaitChild(pid, 10000, nullptr);
 }
 

@@ -16,13 +16,15 @@ struct SpawnOptions {
     std::string stdout_path, stderr_path;   // empty: inherit the test's
     std::string stdin_path;                 // empty: /dev/null
     std::vector<int> keep_fds;              // descriptors the child keeps (all others close on exec)
+    bool own_group = false;                 // a process group of its own, ended as a whole
 };
 
 // Forks and execs; the child dies with the test binary (PR_SET_PDEATHSIG). Returns the pid, or -1.
 pid_t Spawn(const SpawnOptions &options);
 // Waits up to timeout_ms for the child to end; true and *status (waitpid form) if it ended.
 bool WaitChild(pid_t pid, int timeout_ms, int *status);
-// SIGTERM, then SIGKILL after grace_ms; always reaps.
+// SIGTERM, then SIGKILL after grace_ms; always reaps. A child started with own_group is ended
+// with its whole group (a launcher such as dbus-run-session and what it started).
 void EndChild(pid_t pid, int grace_ms = 2000);
 // This run's directory for files a person may want to read: QUORVAT_TEST_OUTPUT_DIR/<binary>/
 // run-<pid>, created on first use; directories of finished earlier runs are removed then.

@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <X11/Xatom.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "spawn.h"
 #include "xserver.h"
@@ -101,3 +106,102 @@ void SendDeleteWindow(Display *d, Window w) {
     XSendEvent(d, w, False, NoEventMask, &e);
     XSync(d, False);
 }
+
+namespace {
+
+pid_t wmPid = -1;
+
+bool OnPath(const std::string &program) {
+    const char *path = getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    for (size_t at = 0; at <= dirs.size();) {
+        size_t end = dirs.find(':', at);
+        if (end == std::string::npos) end = dirs.size();
+        if (access((dirs.substr(at, end - at) + "/" + program).c_str(), X_OK) == 0) return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+Window WindowProp(Display *d, Window w, const char *name) {
+    Atom type = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char *data = nullptr;
+    Window got = None;
+    if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 1, False, XA_WINDOW, &type, &format, &n, &after,
+                           &data) == Success &&
+        type == XA_WINDOW && format == 32 && n == 1)
+        got = Window(reinterpret_cast<long *>(data)[0]);
+    if (data) XFree(data);
+    return got;
+}
+
+// Errors while a check window vanishes or is not yet there are expected.
+int IgnoreErrors(Display *, XErrorEvent *) { return 0; }
+
+bool EwmhRuns(Display *d) {
+    auto old = XSetErrorHandler(IgnoreErrors);
+    Window check = WindowProp(d, DefaultRootWindow(d), "_NET_SUPPORTING_WM_CHECK");
+    bool runs = check != None && WindowProp(d, check, "_NET_SUPPORTING_WM_CHECK") == check;
+    XSync(d, False);
+    XSetErrorHandler(old);
+    return runs && RedirectTaken(d);
+}
+
+std::vector<std::string> WmCommand(const std::string &name) {
+    std::string dir = testsupport::OutputDir();
+    if (name == "twm") return {"twm", "-f", WriteConfig()};
+    if (name == "openbox") return {"openbox", "--sm-disable"};
+    if (name == "i3") {
+        std::string config = dir + "/i3.config";
+        std::ofstream(config) << "focus_follows_mouse no\nfont pango:monospace 8\n";
+        return {"i3", "-c", config};
+    }
+    if (name == "mutter") return {"dbus-run-session", "--", "mutter", "--x11", "--replace", "--sm-disable"};
+    if (name == "kwin") return {"dbus-run-session", "--", "kwin_x11", "--replace"};
+    if (name == "xfwm4") return {"dbus-run-session", "--", "xfwm4", "--replace", "--compositor=on"};
+    return {};
+}
+
+}  // namespace
+
+bool StartWindowManager(const std::string &name, std::string *why) {
+    std::vector<std::string> argv = WmCommand(name);
+    std::string program = name == "kwin" ? "kwin_x11" : name;
+    if (argv.empty() || !OnPath(program) || (argv[0] == "dbus-run-session" && !OnPath(argv[0]))) {
+        *why = name + " is not installed";
+        return false;
+    }
+    testsupport::SpawnOptions o;
+    o.argv = argv;
+    for (char **e = environ; *e; ++e)
+        if (strncmp(*e, "DISPLAY=", 8) != 0 && strncmp(*e, "DBUS_SESSION_BUS_ADDRESS=", 25) != 0) o.env.push_back(*e);
+    o.env.push_back(std::string("DISPLAY=") + TestDisplayName());
+    o.stdout_path = testsupport::OutputDir() + "/" + name + ".log";
+    o.stderr_path = o.stdout_path;
+    o.own_group = true;
+    wmPid = testsupport::Spawn(o);
+    if (wmPid <= 0) {
+        *why = "cannot start " + name;
+        return false;
+    }
+    Display *d = OpenTestDisplay();
+    auto alive = [] { return !testsupport::WaitChild(wmPid, 0, nullptr); };
+    bool ready = WaitFor([&] { return (name == "twm" ? RedirectTaken(d) : EwmhRuns(d)) || !alive(); }, 20000) &&
+                 alive();
+    XCloseDisplay(d);
+    if (!ready) *why = name + " did not start; see " + o.stdout_path;
+    return ready;
+}
+
+void StopWindowManager() {
+    if (wmPid <= 0) return;
+    testsupport::EndChild(wmPid, 3000);
+    wmPid = -1;
+    Display *d = OpenTestDisplay();
+    WaitFor([&] { return !RedirectTaken(d); }, 5000);
+    XCloseDisplay(d);
+}
+
+Window EwmhActive(Display *d) { return WindowProp(d, DefaultRootWindow(d), "_NET_ACTIVE_WINDOW"); }

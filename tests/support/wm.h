@@ -16,6 +16,19 @@
 
 #include <X11/Xlib.h>
 
+#include <string>
+
+// The window managers of real desktops, for the tests that run one behaviour under each:
+//   StartWindowManager("openbox", &why)  twm, openbox, i3 (focus_follows_mouse no), mutter and
+//                kwin (each in a D-Bus session of its own) or xfwm4; returns once it runs (twm:
+//                SubstructureRedirect held; the others: _NET_SUPPORTING_WM_CHECK names a live
+//                window). False, with the reason in *why, when its program is not installed.
+//   StopWindowManager()  ends it, with its D-Bus session, and waits for the redirect to be free.
+//   EwmhActive(d)        the root's _NET_ACTIVE_WINDOW (None when unset).
+bool StartWindowManager(const std::string &name, std::string *why);
+void StopWindowManager();
+Window EwmhActive(Display *display);
+
 void StartTwm();
 void StopTwm();
 bool TwmRunning();
