@@ -2,40 +2,23 @@
 // itself, which must pass: an include up a layer fails the suite as well as scripts/test.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 
 #include "support/spawn.h"
+#include "tools/tool_run.h"
 
 namespace {
 
-struct Checked {
-    int status = -1;
-    std::string out;
-};
-
-Checked RunCheck(const std::string &root) {
-    testsupport::SpawnOptions o;
-    o.argv = {std::string(QUORVAT_SOURCE_DIR) + "/scripts/check-layers", "--root", root};
-    o.stdout_path = testsupport::OutputDir() + "/check-layers.out";
-    Checked c;
-    pid_t pid = testsupport::Spawn(o);
-    int status = 0;
-    if (pid > 0 && testsupport::WaitChild(pid, 60000, &status) && WIFEXITED(status)) c.status = WEXITSTATUS(status);
-    else if (pid > 0) testsupport::EndChild(pid);
-    c.out = testsupport::ReadWholeFile(o.stdout_path);
-    return c;
+ToolResult RunCheck(const std::string &root) {
+    return RunProgram({std::string(QUORVAT_SOURCE_DIR) + "/scripts/check-layers", "--root", root});
 }
 
 // A tree of the given files (path: text); every file named by a quoted include is made empty, so
 // only the rule decides.
-Checked CheckTree(const std::map<std::string, std::string> &files) {
+ToolResult CheckTree(const std::map<std::string, std::string> &files) {
     namespace fs = std::filesystem;
     std::string root = testsupport::OutputDir() + "/tree";
     fs::remove_all(root);
@@ -85,7 +68,7 @@ TEST(CheckLayers, FailsOnEachKindOfFaultNamingFileAndLine) {
         {"ui/prefs/a.h", "extern int (*DrawButtonChangeHook)(int button);\n", ""},
     };
     for (const Row &r : rows) {
-        Checked c = CheckTree({{r.file, r.text}});
+        ToolResult c = CheckTree({{r.file, r.text}});
         if (!*r.fault) {
             EXPECT_EQ(c.status, 0) << r.file << ":\n" << c.out;
             continue;
@@ -100,13 +83,13 @@ TEST(CheckLayers, AnUnknownIncludeIsAFaultSoATypoCannotHideAnArrow) {
     std::string root = testsupport::OutputDir() + "/typo";
     fs::create_directories(root + "/core");
     std::ofstream(root + "/core/a.cpp") << "#include \"core/missing.h\"\n";
-    Checked c = RunCheck(root);
+    ToolResult c = RunCheck(root);
     EXPECT_EQ(c.status, 1);
     EXPECT_NE(c.out.find("core/a.cpp:1: \"core/missing.h\" names no file of the repository"), std::string::npos) << c.out;
 }
 
 TEST(CheckLayers, TheRepositoryPasses) {
-    Checked c = RunCheck(QUORVAT_SOURCE_DIR);
+    ToolResult c = RunCheck(QUORVAT_SOURCE_DIR);
     EXPECT_EQ(c.status, 0) << c.out;
     EXPECT_NE(c.out.find("point down the layers"), std::string::npos) << c.out;
 }

@@ -16,12 +16,12 @@ struct ToolResult {
     std::string out, err;
 };
 
-inline ToolResult RunTool(const std::vector<std::string> &words, const std::vector<std::string> &env = {}) {
+// Any program: argv[0] is looked up on the search path unless it holds a '/'.
+inline ToolResult RunProgram(const std::vector<std::string> &argv, const std::vector<std::string> &env = {}) {
     static int serial = 0;
     std::string base = testsupport::OutputDir() + "/tool-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
     testsupport::SpawnOptions o;
-    o.argv.push_back(QUORVAT_TOOL_BINARY);
-    o.argv.insert(o.argv.end(), words.begin(), words.end());
+    o.argv = argv;
     o.env = env;
     o.stdout_path = base + ".out";
     o.stderr_path = base + ".err";
@@ -35,4 +35,10 @@ inline ToolResult RunTool(const std::vector<std::string> &words, const std::vect
     unlink(o.stdout_path.c_str());
     unlink(o.stderr_path.c_str());
     return r;
+}
+
+inline ToolResult RunTool(const std::vector<std::string> &words, const std::vector<std::string> &env = {}) {
+    std::vector<std::string> argv = {QUORVAT_TOOL_BINARY};
+    argv.insert(argv.end(), words.begin(), words.end());
+    return RunProgram(argv, env);
 }
