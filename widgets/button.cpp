@@ -58,14 +58,15 @@ void DrawButton(void *obj, XEvent *) {
     XSetForeground(dpy, b->gc, black.pixel);
 }
 
-// | state      | event                          | next | effect                         |
-// |------------|--------------------------------|------|--------------------------------|
-// | 1 up       | press, any button              | 2    | grab the pointer, paint sunken |
-// | 0 disabled | press                          | 0    | nothing                        |
-// | 2 pressed  | press (another button)         | 2    | nothing                        |
-// | 2 pressed  | release, 0<x<width, 0<y<height | 1    | ungrab, action(arg), repaint   |
-// | 2 pressed  | release anywhere else          | 1    | ungrab, repaint, no call       |
-// | 0 or 1     | release                        | same | nothing                        |
+// | state          | event                          | next           | effect                         |
+// |----------------|--------------------------------|----------------|--------------------------------|
+// | ButtonUpState  | press, any button              | ButtonPressed  | grab the pointer, paint sunken |
+// | ButtonDisabled | press                          | ButtonDisabled | nothing                        |
+// | ButtonPressed  | press (another button)         | ButtonPressed  | nothing                        |
+// | ButtonPressed  | release, 0<x<width, 0<y<height | ButtonUpState  | ungrab, action(arg), repaint   |
+// | ButtonPressed  | release anywhere else          | ButtonUpState  | ungrab, repaint, no call       |
+// | ButtonDisabled | release                        | same           | nothing                        |
+// | ButtonUpState  | release                        | same           | nothing                        |
 void ButtonDown(void *obj, XEvent *) {
     XButton *b = static_cast<XButton *>(obj);
     if (b->state != ButtonUpState) return;

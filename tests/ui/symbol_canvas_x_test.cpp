@@ -33,7 +33,8 @@ struct Row {
     Op op;
     int x, y;          // canvas coordinates; far outside the canvas for the confinement row
     unsigned button;
-    int state, npoints;
+    SymEditState state;
+    int npoints;
     int pt, px, py;    // point pt must stand at (px, py); pt 0 checks nothing
     int onpt;          // -1 checks nothing
     Shape cursor;
@@ -41,24 +42,24 @@ struct Row {
 
 // One capture from a blank symbol to a dragged point, row by row.
 const Row kCaptureRows[] = {
-    // op    x    y    b  state n  pt  px   py   onpt cursor
-    {Click,  96,  96,  1, 1,    1, 1,  96,  96,  -1, AnyCursor},  // first point, already on the grid
-    {Move,   130, 140, 1, 1,    1, 0,  0,   0,   -1, AnyCursor},  // the rubber band adds nothing
-    {Click,  140, 100, 1, 1,    2, 2,  144, 104, -1, AnyCursor},  // remainder 4 snaps up
-    {Click,  148, 104, 1, 1,    3, 3,  152, 104, -1, AnyCursor},  // 4 right of the last: a new point
-    {Click,  148, 100, 1, 1,    4, 4,  152, 104, -1, AnyCursor},  // 4 left and above: same position
-    {Click,  155, 107, 1, 2,    4, 4,  152, 104, -1, Cross},      // within 3 of the last: complete
-    {Move,   60,  200, 1, 2,    4, 0,  0,   0,   0,  Cross},
-    {Click,  60,  200, 1, 2,    4, 0,  0,   0,   0,  Cross},      // a press off the points: nothing
-    {Move,   150, 102, 1, 2,    4, 0,  0,   0,   3,  Pointer},    // 3 and 4 coincide: the lower index
-    {Move,   97,  95,  1, 2,    4, 0,  0,   0,   3,  Pointer},    // the mark stays until off all points
-    {Move,   60,  200, 1, 2,    4, 0,  0,   0,   0,  Cross},
-    {Move,   99,  99,  1, 2,    4, 0,  0,   0,   1,  Pointer},
-    {Press,  99,  99,  3, 3,    4, 0,  0,   0,   1,  Pointer},    // any button starts a drag
-    {Move,   201, 59,  3, 3,    4, 1,  200, 56,  1,  Pointer},
-    {Move,   -500, 900, 3, 3,   4, 1,  16,  264, 1,  Pointer},    // confined to the canvas: the corner
-    {Release, 0,  0,   3, 2,    4, 1,  16,  264, 1,  Pointer},
-    {Move,   600, 600, 1, 2,    4, 0,  0,   0,   -1, AnyCursor},  // ungrabbed: the pointer leaves freely
+    // op     x     y    b  state        n  pt px   py   onpt cursor
+    {Click,   96,   96,  1, SymCapture,  1, 1, 96,  96,  -1,  AnyCursor},  // first point, already on the grid
+    {Move,    130,  140, 1, SymCapture,  1, 0, 0,   0,   -1,  AnyCursor},  // the rubber band adds nothing
+    {Click,   140,  100, 1, SymCapture,  2, 2, 144, 104, -1,  AnyCursor},  // remainder 4 snaps up
+    {Click,   148,  104, 1, SymCapture,  3, 3, 152, 104, -1,  AnyCursor},  // 4 right of the last: a new point
+    {Click,   148,  100, 1, SymCapture,  4, 4, 152, 104, -1,  AnyCursor},  // 4 left and above: same position
+    {Click,   155,  107, 1, SymComplete, 4, 4, 152, 104, -1,  Cross},      // within 3 of the last: complete
+    {Move,    60,   200, 1, SymComplete, 4, 0, 0,   0,   0,   Cross},
+    {Click,   60,   200, 1, SymComplete, 4, 0, 0,   0,   0,   Cross},      // a press off the points: nothing
+    {Move,    150,  102, 1, SymComplete, 4, 0, 0,   0,   3,   Pointer},    // 3 and 4 coincide: the lower index
+    {Move,    97,   95,  1, SymComplete, 4, 0, 0,   0,   3,   Pointer},    // the mark stays until off all points
+    {Move,    60,   200, 1, SymComplete, 4, 0, 0,   0,   0,   Cross},
+    {Move,    99,   99,  1, SymComplete, 4, 0, 0,   0,   1,   Pointer},
+    {Press,   99,   99,  3, SymDragging, 4, 0, 0,   0,   1,   Pointer},    // any button starts a drag
+    {Move,    201,  59,  3, SymDragging, 4, 1, 200, 56,  1,   Pointer},
+    {Move,    -500, 900, 3, SymDragging, 4, 1, 16,  264, 1,   Pointer},    // confined to the canvas: the corner
+    {Release, 0,    0,   3, SymComplete, 4, 1, 16,  264, 1,   Pointer},
+    {Move,    600,  600, 1, SymComplete, 4, 0, 0,   0,   -1,  AnyCursor},  // ungrabbed: the pointer leaves freely
 };
 
 class SymbolCanvasTest : public ::testing::Test {

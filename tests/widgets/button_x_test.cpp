@@ -25,7 +25,7 @@ std::vector<void *> calls;
 std::vector<std::pair<void *, int>> boxCalls;
 void Record(void *arg) { calls.push_back(arg); }
 void RecordBox(void *arg, int on) { boxCalls.push_back({arg, on}); }
-void DisableSelf(void *arg) { static_cast<XButton *>(arg)->state = 0; }
+void DisableSelf(void *arg) { static_cast<XButton *>(arg)->state = ButtonDisabled; }
 
 struct Ink {
     int minx = 1 << 20, maxx = -1, miny = 1 << 20, maxy = -1;
@@ -89,12 +89,12 @@ TEST_F(ButtonTest, ReleasePositionDecidesTheCall) {
         At(10, 10);
         PressButton(1);
         SettleWidgets();
-        ASSERT_EQ(button->state, 2) << "pressed";
+        ASSERT_EQ(button->state, ButtonPressed);
         EXPECT_PIXEL(dpy, button->window, 0, 0, kDgrey) << "drawn sunken while held";
         At(r.rx, r.ry);
         ReleaseButton(1);
         SettleWidgets();
-        EXPECT_EQ(button->state, 1) << r.rx << "," << r.ry;
+        EXPECT_EQ(button->state, ButtonUpState) << r.rx << "," << r.ry;
         EXPECT_EQ(calls.size(), r.called ? 1u : 0u) << "release at " << r.rx << "," << r.ry;
         if (r.called && !calls.empty()) {
             EXPECT_EQ(calls[0], button) << "arg is the button";
@@ -110,12 +110,12 @@ TEST_F(ButtonTest, LeavingAndComingBackWhileHeldStillCalls) {
 }
 
 TEST_F(ButtonTest, DisabledButtonIgnoresPressAndRelease) {
-    button->state = 0;
+    button->state = ButtonDisabled;
     DrawButton(button, nullptr);
     At(10, 10);
     PressButton(1);
     SettleWidgets();
-    EXPECT_EQ(button->state, 0);
+    EXPECT_EQ(button->state, ButtonDisabled);
     EXPECT_PIXEL(dpy, button->window, 0, 0, kWhite) << "still raised";
     ReleaseButton(1);
     SettleWidgets();
@@ -127,12 +127,12 @@ TEST_F(ButtonTest, LabelIsCentredAndGreyWhenDisabled) {
     int dir, asc, desc;
     XTextExtents(labelFontinfo, "Next", 4, &dir, &asc, &desc, &ext);
     int x0 = (kBw - button->label_width) / 2, base = 24 / 2 + 4;
-    for (int state : {1, 2, 0}) {
+    for (int state : {ButtonUpState, ButtonPressed, ButtonDisabled}) {
         button->state = state;
         DrawButton(button, nullptr);
         XSync(dpy, False);
-        Ink ink = InkOf(button->window, kBw, 24, state == 0 ? kDgrey : kBlack);
-        if (state == 0) {
+        Ink ink = InkOf(button->window, kBw, 24, state == ButtonDisabled ? kDgrey : kBlack);
+        if (state == ButtonDisabled) {
             EXPECT_EQ(InkOf(button->window, kBw, 24, kBlack).count, 0) << "no black when disabled";
             // The dark grey of the bevel is in the ink too; look only inside the frame.
             ink = Ink{};
@@ -150,7 +150,7 @@ TEST_F(ButtonTest, LabelIsCentredAndGreyWhenDisabled) {
         EXPECT_EQ(ink.miny, base - ext.ascent) << "state " << state;
         EXPECT_EQ(ink.maxy, base + ext.descent - 1) << "state " << state;
     }
-    button->state = 1;
+    button->state = ButtonUpState;
     button->menu = button;  // any menu: the label is centred as if 16 pixels wider
     DrawButton(button, nullptr);
     XSync(dpy, False);
@@ -163,7 +163,7 @@ TEST_F(ButtonTest, CallbackThatDisablesLeavesItGrey) {
     At(10, 10);
     Click(1);
     SettleWidgets();
-    EXPECT_EQ(button->state, 0);
+    EXPECT_EQ(button->state, ButtonDisabled);
     Ink grey = InkOf(button->window, kBw, 24, kBlack);
     EXPECT_EQ(grey.count, 0) << "label repainted in dark grey after the callback";
 }

@@ -244,24 +244,23 @@ int SetFreehandVector(QuorvatSymbol *sym, const std::vector<PathPoint> &path) {
 
 // Vector mode, one row per event (state = the owner's state, n = npoints):
 //
-//   state  event                         action                                   next
-//   0      press                         point 1 at the snapped pointer; a drag   1
-//                                        may follow
-//   1      drag from that press beyond   the path is recorded freehand            1
-//          the hit distance
-//   1      release after such a drag     the path, simplified and snapped, is     2
-//                                        the vector; crosshair cursor
-//   1      release without a drag        nothing: capture goes on click by click  1
-//   1      press on point n              complete; crosshair cursor               2
-//   1      press elsewhere, n < 63       point n + 1 at the snapped pointer       1
-//   1      press elsewhere, n = 63       ignored                                  1
-//   1      motion                        rubber band from point n follows         1
-//   2      press with onpt > 0           grab the pointer on the canvas           3
-//   2      press with onpt = 0           nothing                                  2
-//   2      motion onto a point, onpt 0   onpt = that point; point cursor          2
-//   2      motion off all points         onpt = 0; crosshair cursor               2
-//   3      motion                        point onpt follows the snapped pointer   3
-//   3      release                       ungrab                                   2
+// | state       | event                                   | next        | effect                                             |
+// |-------------|-----------------------------------------|-------------|----------------------------------------------------|
+// | SymEmpty    | press                                   | SymCapture  | point 1 at the snapped pointer; a drag may follow  |
+// | SymCapture  | drag from that press past hit distance  | SymCapture  | the path is recorded freehand                      |
+// | SymCapture  | release after such a drag               | SymComplete | the path, simplified and snapped, is the vector;   |
+// |             |                                         |             | crosshair cursor                                   |
+// | SymCapture  | release without a drag                  | SymCapture  | nothing: capture goes on click by click            |
+// | SymCapture  | press on point n                        | SymComplete | crosshair cursor                                   |
+// | SymCapture  | press elsewhere, n < 63                 | SymCapture  | point n + 1 at the snapped pointer                 |
+// | SymCapture  | press elsewhere, n = 63                 | SymCapture  | ignored                                            |
+// | SymCapture  | motion                                  | SymCapture  | rubber band from point n follows                   |
+// | SymComplete | press with onpt > 0                     | SymDragging | grab the pointer on the canvas                     |
+// | SymComplete | press with onpt = 0                     | SymComplete | nothing                                            |
+// | SymComplete | motion onto a point, onpt 0             | SymComplete | onpt = that point; point cursor                    |
+// | SymComplete | motion off all points                   | SymComplete | onpt = 0; crosshair cursor                         |
+// | SymDragging | motion                                  | SymDragging | point onpt follows the snapped pointer             |
+// | SymDragging | release                                 | SymComplete | ungrab                                             |
 //
 // Any other row does nothing. The pressed button is not examined.
 void VectorDown(SymWindow *sw, XButtonEvent *e) {
