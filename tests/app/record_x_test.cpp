@@ -130,7 +130,7 @@ TEST_F(Record, TheNextStrokeBecomesANewSymbolInStepOneAndRunsNothing) {
         EXPECT_EQ(sed->sym.y[i + 1], want[i][1]) << "point " << i + 1;
     }
     EXPECT_EQ(sed->sym.name[0], '\0') << "a new symbol";
-    Window canvas = static_cast<SymWindow *>(sed->wsym)->window;
+    Window canvas = sed->wsym->window;
     ASSERT_TRUE(WaitFor([&] { return PixelAt(obs, canvas, 13, 13) == 0x000000; })) << "point 1's square";
     EXPECT_PIXEL(obs, canvas, 16, 140, 0x000000);       // the segment down
     EXPECT_PIXEL(obs, canvas, 140, 264, 0x000000);      // the segment right

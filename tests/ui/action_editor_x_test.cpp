@@ -508,7 +508,7 @@ struct Place {
 TEST_F(ActionEditorTest, WidgetsStandWhereTheLayoutPutsThem) {
     int W = act->tbar->width;
     ActionTab *t = Tabs();
-    auto *sb = static_cast<XScrollbar *>(act->sbar);
+    XScrollbar *sb = act->sbar;
     const Place places[] = {
         {"tab bar", act->tbar->window, 16, 100, W, 180},
         {"name field", act->txt->window, W + 28, 100, 128, 24},

@@ -85,7 +85,7 @@ inline QuorvatSymbol *LibrarySymbol(int k) {
 }
 
 inline ActionTab *Tabs() { return static_cast<ActionTab *>(act->tbar->owner); }
-inline XTextList *CmdList() { return static_cast<XTextList *>(act->lst); }
+inline XTextList *CmdList() { return act->lst; }
 
 inline std::vector<std::string> ListLines() {
     std::vector<std::string> lines;

@@ -96,10 +96,10 @@ QuorvatSymbol *LibrarySymbol(const char *name) {
     return nullptr;
 }
 
-SymWindow *Canvas() { return static_cast<SymWindow *>(sed->wsym); }
-TextEditor *Field() { return static_cast<TextEditor *>(sed->txt); }
-XTextList *List() { return static_cast<XTextList *>(sed->lst); }
-IconWindow *Preview() { return static_cast<IconWindow *>(sed->icon); }
+SymWindow *Canvas() { return sed->wsym; }
+TextEditor *Field() { return sed->txt; }
+XTextList *List() { return sed->lst; }
+IconWindow *Preview() { return sed->icon; }
 SymbolDisplay *Chooser() { return static_cast<SymbolDisplay *>(symselect->arg); }
 
 bool ClickButton(XButton *b) { return ClickWidget(b->window, b->width / 2, b->height / 2); }

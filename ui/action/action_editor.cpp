@@ -53,7 +53,6 @@ constexpr int kEditorWidth = 560, kEditorHeight = 454;
 constexpr int kNameFieldWidth = 128;
 constexpr int kListHeight = 84;
 
-XTextList *List(ActionEditor *a) { return static_cast<XTextList *>(a->lst); }
 ActionTab *Tab(ActionEditor *a) { return static_cast<ActionTab *>(a->tbar->owner); }
 
 void Enable(XButton *b, bool on) { b->state = on ? ButtonUpState : ButtonDisabled; }
@@ -175,7 +174,7 @@ void ActionEditorOpenEdit(QuorvatPlugin *pin, QuorvatAction *action, void (*stor
     // Records are copied whole, so fields the page does not show (and types without a tab) survive.
     CopyCommands(&act->action, action);
     for (int k = 0; k < int(act->action.ncmds); ++k) ActionEditorListCommand(k);
-    XTextList *lst = List(act);
+    XTextList *lst = act->lst;
     if (act->action.ncmds > 0) {
         SetActionCommandSelected(lst, int(act->action.ncmds) - 1);
         SetListCount(lst, int(act->action.ncmds));
@@ -205,8 +204,8 @@ void ActionEditorOpenNew(QuorvatPlugin *pin, void (*stored)()) {
     TextEditorInit(Tab(act)->ed, "");
     DrawTextEditor(Tab(act)->ed, nullptr);
     ClearWorkingCommands(act);
-    SetListCount(List(act), 0);
-    SetActionCommandSelected(List(act), -1);
+    SetListCount(act->lst, 0);
+    SetActionCommandSelected(act->lst, -1);
     act->tbar->selected = 0;
     DrawTabBar(act->tbar, nullptr);
     ShowActionEditor(act);
@@ -259,8 +258,8 @@ void SetActionCommandSelected(XTextList *lst, int n) {
 // Scrolls the command list so that the selected command is in view; the scrollbar decides the
 // list's first row, so the thumb is moved and the list follows it.
 void ActionEditorRevealSelected() {
-    XTextList *lst = List(act);
-    auto *sb = static_cast<XScrollbar *>(act->sbar);
+    XTextList *lst = act->lst;
+    XScrollbar *sb = act->sbar;
     int n = lst->selected;
     if (n < 0 || lst->visible <= 0 || (n >= lst->top && n < lst->top + lst->visible)) return;
     int top = n < lst->top ? n : n - lst->visible + 1;
@@ -274,20 +273,20 @@ void ActionEditorRevealSelected() {
 void actClickHelp(void *) { LaunchQuorvatFileURL(ActionHelpFile); }
 
 void actClickMoveUp(void *) {
-    int n = List(act)->selected;
+    int n = act->lst->selected;
     if (n < 1 || n >= int(act->action.ncmds)) return;
     ExchangeCommands(act, n - 1, n);
-    SetActionCommandSelected(List(act), n - 1);
-    SetListCount(List(act), int(act->action.ncmds));
+    SetActionCommandSelected(act->lst, n - 1);
+    SetListCount(act->lst, int(act->action.ncmds));
     ActionEditorRevealSelected();
 }
 
 void actClickMoveDown(void *) {
-    int n = List(act)->selected;
+    int n = act->lst->selected;
     if (n < 0 || n >= int(act->action.ncmds) - 1) return;
     ExchangeCommands(act, n, n + 1);
-    SetActionCommandSelected(List(act), n + 1);
-    SetListCount(List(act), int(act->action.ncmds));
+    SetActionCommandSelected(act->lst, n + 1);
+    SetListCount(act->lst, int(act->action.ncmds));
     ActionEditorRevealSelected();
 }
 

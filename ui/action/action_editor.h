@@ -17,6 +17,7 @@ struct XLogo;
 struct TextEditor;
 struct XTabBar;
 struct XTextList;
+struct XScrollbar;
 struct IconWindow;
 
 struct ActionEditor {
@@ -31,9 +32,9 @@ struct ActionEditor {
     XButton *bhelp, *bcancel, *bmoveup, *bmovedown, *bsave;
     XLogo *logo;
     TextEditor *txt;  // the action's name
-    void *sbar;       // XScrollbar of the command list
+    XScrollbar *sbar;  // of the command list
     XTabBar *tbar;    // the command tabs
-    void *lst;        // XTextList of the commands
+    XTextList *lst;    // the commands
     int32_t ncmditems;  // unused: the list's count is action.ncmds
     XChar *cmditems[kMaxCmds];  // list line k describes command k of the working action
     IconWindow *icon;           // the action's symbol; clicking it opens the chooser

@@ -46,13 +46,12 @@ constexpr int kListTextInset = 6;   // the text list draws its lines from x 6
 constexpr unsigned kMenuModifier = Mod1Mask;
 
 ActionTab *Tab(XTabBar *tbar) { return static_cast<ActionTab *>(tbar->owner); }
-XTextList *CommandList() { return static_cast<XTextList *>(act->lst); }
 
 int LineWidth(const std::string &s) { return XTextWidth(txtFontinfo, s.c_str(), int(s.size())); }
 
 // The room for a line in the command list: its width less the text's left inset on both sides.
 int ListTextRoom() {
-    XTextList *lst = act ? CommandList() : nullptr;
+    XTextList *lst = act ? act->lst : nullptr;
     return lst ? lst->width - 2 * kListTextInset : 0;
 }
 
@@ -194,7 +193,7 @@ void DoTabMsgs(XTabBar *tbar, const XChar *const *msgs, int aty) {
 }
 
 void tabDeselectCommand() {
-    XTextList *lst = CommandList();
+    XTextList *lst = act->lst;
     if (lst->selected == -1) return;
     SetActionCommandSelected(lst, -1);
     DrawTextList(lst, nullptr);
@@ -210,7 +209,7 @@ void tabcmdAdd(void *) {
 
 void tabcmdUpdate(void *) {
     ActionTab *tab = Tab(act->tbar);
-    int n = CommandList()->selected;
+    int n = act->lst->selected;
     if (n < 0) return;
     ActionEditorUpdateCommand(n, act->tbar->selected, tab->ed->buffer, unsigned(tab->ed->keycode),
                               unsigned(tab->ed->keystate), tab->checkbox->state);
@@ -223,7 +222,7 @@ void tabcmdUpdate(void *) {
 // | the last (n = ncmds)  | n - 1, which is -1 for an empty list |
 // | any other             | n: the command that followed it      |
 void tabcmdDelete(void *) {
-    XTextList *lst = CommandList();
+    XTextList *lst = act->lst;
     int n = lst->selected, count = int(act->action.ncmds);
     if (n < 0 || n >= count) return;
     QuorvatCmd *gone = act->action.cmds[n];
@@ -259,7 +258,7 @@ int ActionEditorAddCommand(int ntype, const XChar *cmdstr, unsigned keycode, uns
     if (MenuTextTooLong(ntype, cmdstr)) return -1;
     act->action.cmds[n] = new QuorvatCmd{};
     act->action.ncmds = uint32_t(n + 1);
-    SetActionCommandSelected(CommandList(), n);
+    SetActionCommandSelected(act->lst, n);
     ActionEditorUpdateCommand(n, ntype, cmdstr, keycode, keystate, checkbox);
     ActionEditorRevealSelected();
     return n;
@@ -287,7 +286,7 @@ int ActionEditorUpdateCommand(int n, int ntype, const XChar *cmdstr, unsigned ke
     }
     delete[] act->cmditems[n];
     act->cmditems[n] = CommandLine(cmd);
-    SetListCount(CommandList(), int(act->action.ncmds));
+    SetListCount(act->lst, int(act->action.ncmds));
     return 1;
 }
 
@@ -299,7 +298,7 @@ void ActionEditorListCommand(int n) {
 
 void actCommandSelect(void *obj, XChar *) {
     ActionEditor *ed = static_cast<ActionEditor *>(obj);
-    XTextList *lst = static_cast<XTextList *>(ed->lst);
+    XTextList *lst = ed->lst;
     int n = lst->selected;
     if (n < 0 || n >= int(ed->action.ncmds)) return;
     const QuorvatCmd *cmd = ed->action.cmds[n];

@@ -58,11 +58,6 @@ const XChar *const kStep3Title = "Step 3: Save Symbol As:";
 constexpr int kEditorWidth = 560, kEditorHeight = 454, kButtonY = 414;
 
 SymbolEditor *EditorOf(void *button) { return static_cast<SymbolEditor *>(static_cast<XButton *>(button)->owner); }
-SymWindow *Canvas(SymbolEditor *s) { return static_cast<SymWindow *>(s->wsym); }
-IconWindow *Preview(SymbolEditor *s) { return static_cast<IconWindow *>(s->icon); }
-TextEditor *NameField(SymbolEditor *s) { return static_cast<TextEditor *>(s->txt); }
-XTextList *NameList(SymbolEditor *s) { return static_cast<XTextList *>(s->lst); }
-Window ScrollWindow(SymbolEditor *s) { return static_cast<XScrollbar *>(s->sbar)->window; }
 
 void Show(Window w) { XMapWindow(dpy, w); }
 void Hide(Window w) { XUnmapWindow(dpy, w); }
@@ -85,7 +80,7 @@ void ClearIcon(QuorvatSymbol *s) {
 void ClearVector(SymbolEditor *s) {
     s->sym.npoints = 0;
     ForgetSignature(&s->sym);
-    Canvas(s)->onpt = 0;
+    s->wsym->onpt = 0;
     s->state = SymEmpty;
 }
 
@@ -99,8 +94,8 @@ int RefreshNameList(SymbolEditor *s) {
     if (!s || !s->lst) return 0;
     int n = 0;
     XChar **names = UpdateSymbols(&n);
-    XChar **old = NameList(s)->items;
-    SetListItems(NameList(s), names, n);
+    XChar **old = s->lst->items;
+    SetListItems(s->lst, names, n);
     delete[] old;
     return n;
 }
@@ -178,8 +173,8 @@ void CreateSymbolEditor(int argc, char **argv) {
 }
 
 void SymInit(SymbolEditor *s, const QuorvatSymbol *sym) {
-    for (Window w : {s->bfinish->window, s->bsave->window, NameField(s)->window, ScrollWindow(s),
-                     NameList(s)->window, Preview(s)->window})
+    for (Window w : {s->bfinish->window, s->bsave->window, s->txt->window, s->sbar->window,
+                     s->lst->window, s->icon->window})
         Hide(w);
     if (sym) {
         CopyQuorvatSymbol(&s->sym, sym);
@@ -192,12 +187,12 @@ void SymInit(SymbolEditor *s, const QuorvatSymbol *sym) {
         ClearVector(s);
     }
     // A mark left from the previous edit would let the first press drag a point of another vector.
-    Canvas(s)->onpt = 0;
+    s->wsym->onpt = 0;
     Enable(s->bprev, 0);
     Show(s->bnext->window);
     Enable(s->bnext, 1);
     Enable(s->brestart, 0);
-    Show(Canvas(s)->window);
+    Show(s->wsym->window);
     Hide(s->window);
     Show(s->window);
 }
@@ -229,11 +224,11 @@ void symClickNext(void *button) {
     Enable(s->bprev, 1);
     Enable(s->brestart, 1);
     Show(s->bfinish->window);
-    Show(Preview(s)->window);
+    Show(s->icon->window);
     s->state = SymBitmap;
     if (IconBlank(&s->sym)) VectorToBitmap(&s->sym);
-    DrawSymAsBitmap(Canvas(s));
-    DrawIconWindow(Preview(s), nullptr);
+    DrawSymAsBitmap(s->wsym);
+    DrawIconWindow(s->icon, nullptr);
     DrawSymbolEditor(s, nullptr);
 }
 
@@ -244,20 +239,20 @@ void symClickPrev(void *button) {
         Enable(s->brestart, 0);
         Show(s->bnext->window);
         Hide(s->bfinish->window);
-        Hide(Preview(s)->window);
+        Hide(s->icon->window);
         // An unfinished capture counts as complete from here on.
         s->state = s->sym.npoints >= 1 ? SymComplete : SymEmpty;
-        DrawSymAsVector(Canvas(s));
+        DrawSymAsVector(s->wsym);
         DrawSymbolEditor(s, nullptr);
     } else if (s->state == SymNaming) {
-        for (Window w : {s->bnext->window, s->bsave->window, NameField(s)->window, ScrollWindow(s),
-                         NameList(s)->window})
+        for (Window w : {s->bnext->window, s->bsave->window, s->txt->window, s->sbar->window,
+                         s->lst->window})
             Hide(w);
         Show(s->bfinish->window);
-        Show(Canvas(s)->window);
-        Show(Preview(s)->window);
+        Show(s->wsym->window);
+        Show(s->icon->window);
         s->state = SymBitmap;
-        DrawSymAsBitmap(Canvas(s));
+        DrawSymAsBitmap(s->wsym);
         DrawSymbolEditor(s, nullptr);
     }
 }
@@ -265,17 +260,17 @@ void symClickPrev(void *button) {
 void symClickFinish(void *button) {
     SymbolEditor *s = EditorOf(button);
     s->state = SymNaming;
-    TextEditorInit(NameField(s), s->sym.name);
-    Hide(Canvas(s)->window);
-    Hide(Preview(s)->window);
+    TextEditorInit(s->txt, s->sym.name);
+    Hide(s->wsym->window);
+    Hide(s->icon->window);
     Hide(s->bfinish->window);
-    for (Window w : {s->bsave->window, NameField(s)->window, ScrollWindow(s), NameList(s)->window})
+    for (Window w : {s->bsave->window, s->txt->window, s->sbar->window, s->lst->window})
         Show(w);
     DrawSymbolEditor(s, nullptr);
 }
 
 static void SaveFromNameField(SymbolEditor *s) {
-    TextEditor *txt = NameField(s);
+    TextEditor *txt = s->txt;
     int len = txt->len;
     if (len < 0) len = 0;
     if (len >= kTextEditorBufferSize) len = kTextEditorBufferSize - 1;
@@ -291,14 +286,14 @@ void symClickClear(void *button) {
     SymbolEditor *s = EditorOf(button);
     if (s->state == SymBitmap) {
         ClearIcon(&s->sym);
-        DrawSymAsBitmap(Canvas(s));
-        DrawIconWindow(Preview(s), nullptr);
+        DrawSymAsBitmap(s->wsym);
+        DrawIconWindow(s->icon, nullptr);
     } else if (s->state == SymNaming) {
         // The vector is out of sight in the naming step: Clear empties the name, never the vector.
-        TextEditorUpdate(NameField(s), "");
+        TextEditorUpdate(s->txt, "");
     } else {
         ClearVector(s);
-        DrawSymAsVector(Canvas(s));
+        DrawSymAsVector(s->wsym);
     }
 }
 
@@ -306,8 +301,8 @@ void symClickRestart(void *button) {
     SymbolEditor *s = EditorOf(button);
     if (s->state != SymBitmap) return;
     VectorToBitmap(&s->sym);
-    DrawSymAsBitmap(Canvas(s));
-    DrawIconWindow(Preview(s), nullptr);
+    DrawSymAsBitmap(s->wsym);
+    DrawIconWindow(s->icon, nullptr);
 }
 
 void symClickCancel(void *) {

@@ -13,7 +13,11 @@
 struct XButton;
 struct XLogo;
 struct XMenu;
+struct XScrollbar;
+struct XTextList;
 struct TextEditor;
+struct SymWindow;
+struct IconWindow;
 
 // The wizard's states; the canvas moves between the first four itself.
 enum SymEditState {
@@ -34,11 +38,11 @@ struct SymbolEditor {
     int32_t state;          // a SymEditState
     XButton *bhelp, *bprev, *bnext, *bcancel, *bclear, *bfinish, *bsave, *brestart;
     XLogo *logo;
-    void *txt;   // TextEditor: the name field
-    void *sbar;  // XScrollbar of the name list
-    void *lst;   // XTextList of the library's names
-    void *wsym;  // SymWindow: the canvas
-    void *icon;  // IconWindow: the icon preview
+    TextEditor *txt;   // the name field
+    XScrollbar *sbar;  // of the name list
+    XTextList *lst;    // the library's names
+    SymWindow *wsym;   // the canvas
+    IconWindow *icon;  // the icon preview
 };
 
 extern SymbolEditor *sed;
