@@ -74,6 +74,14 @@ bool HotKeyByText(const QuorvatCmd *cmd, unsigned *keycode, unsigned *keystate) 
     return ResolveHotKeyText(cmd->text, keycode, keystate);
 }
 
+bool HotKeySentStroke(const QuorvatCmd *cmd, unsigned *keycode, unsigned *keystate) {
+    if (HotKeyByText(cmd, keycode, keystate)) return true;
+    if (!cmd || cmd->type != CmdHotKey || cmd->nkeys != 1 || !HasBehaviour(user, BehaveXTest)) return false;
+    *keycode = cmd->keycode[0];
+    *keystate = cmd->keystate[0];
+    return true;
+}
+
 bool OpenKeyMapDisplay(const char *name) {
     if (!dpy) dpy = XOpenDisplay(name && *name ? name : nullptr);
     if (!dpy) return false;

@@ -19,6 +19,9 @@ bool ResolveHotKeyText(const XChar *text, unsigned *keycode, unsigned *keystate)
 // The stroke to send for a HotKey command of one key when hot keys follow the layout (with XTest
 // delivery, the desktop behaviour); false: the stored keys are sent as they are.
 bool HotKeyByText(const QuorvatCmd *cmd, unsigned *keycode, unsigned *keystate);
+// The stroke a HotKey command of one key sends on this keyboard when hot keys follow the layout:
+// its text's keys, else its stored key. False with every flag off (the command shows as stored).
+bool HotKeySentStroke(const QuorvatCmd *cmd, unsigned *keycode, unsigned *keystate);
 // For programs beside the main one: opens display `name` (null or empty: $DISPLAY) for key lookups
 // only and reads its map; false when no display can be reached.
 bool OpenKeyMapDisplay(const char *name);

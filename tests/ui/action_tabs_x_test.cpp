@@ -2,6 +2,7 @@
 // turned into its QuorvatCmd and list line (a table of rows), the hot-key capture, the menu
 // letter limit, and a selected command loaded back into its tab.
 #include "ui/action_fixture.h"
+#include "store/options_file.h"
 #include "widgets/message_dialog.h"
 
 namespace {
@@ -119,6 +120,51 @@ TEST_F(ActionEditorTest, HotKeyTabRecordsTheStrokeAndKeepsItAcrossTabClicks) {
     EXPECT_EQ(act->action.cmds[0]->type, CmdHotKey);
     EXPECT_EQ(act->action.cmds[0]->keycode[0], XKeysymToKeycode(dpy, XK_a));
     EXPECT_EQ(act->action.cmds[0]->keystate[0], ControlMask);
+}
+
+// A hot key recorded on another keyboard: its code gives another text here. With XTest delivery
+// the editor shows, and Update stores, what it sends on this keyboard (its text's keys, or its
+// stored key when the text names none here); with every flag off, the command as stored.
+TEST_F(ActionEditorTest, WithXTestDeliveryAHotKeyShowsWhatItSendsOnThisKeyboard) {
+    const unsigned w = XKeysymToKeycode(dpy, XK_w), z = XKeysymToKeycode(dpy, XK_z);
+    auto hotkey = [&](const char *text) {
+        QuorvatCmd *c = NewCmd(CmdHotKey, text);
+        c->nkeys = 1;
+        c->keycode[0] = uint16_t(z);
+        c->keystate[0] = ControlMask;
+        return c;
+    };
+    pin->actions[2] = NewAction("keys", LibrarySymbol(2), {hotkey("Control-w"), hotkey("Control-Cyrillic_ve")});
+    pin->nactions = 3;
+    QuorvatUserOptions opts{};
+    DefaultUserOptions(&opts);
+    user = &opts;
+    struct Row {
+        bool xtest;
+        int row;
+        const char *shown;
+        unsigned code;
+    } rows[] = {
+        {false, 0, "Control-w", z},           {false, 1, "Control-Cyrillic_ve", z},
+        {true, 0, "Control-w", w},            {true, 1, "Control-z", z},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(std::to_string(r.xtest) + " row " + std::to_string(r.row));
+        SetBehaviour(&opts, BehaveXTest, r.xtest);
+        OpenEdit(2);
+        EXPECT_EQ(ListLines()[size_t(r.row)], std::string("HotKey: ") + r.shown);
+        ClickListRow(r.row);
+        EXPECT_STREQ(Tabs()->ed->buffer, r.shown);
+        EXPECT_EQ(unsigned(Tabs()->ed->keycode), r.code);
+        XUnmapWindow(dpy, act->window);
+        Settle();
+    }
+    OpenEdit(2);
+    ClickListRow(0);
+    ClickButton(Tabs()->bupdate);
+    EXPECT_EQ(act->action.cmds[0]->keycode[0], w) << "Update stores the keys of this keyboard";
+    EXPECT_STREQ(act->action.cmds[0]->text, "Control-w");
+    user = nullptr;
 }
 
 TEST_F(ActionEditorTest, MenuTextOfMoreThanEightLettersIsRefused) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/strutil.h"
+#include "exec/hotkey_text.h"
 #include "exec/keys.h"
 #include "runtime/base_display.h"
 #include "ui/action/action_editor.h"
@@ -55,10 +56,23 @@ int ListTextRoom() {
     return lst ? lst->width - 2 * kListTextInset : 0;
 }
 
+// With XTest delivery a hot key shows what it sends on this keyboard, which is its text unless
+// the text names no key here and its stored key gives another; with every flag off, its text.
+std::string ShownText(const QuorvatCmd *cmd, unsigned *keycode = nullptr, unsigned *keystate = nullptr) {
+    std::string text = cmd->text ? cmd->text : "";
+    unsigned code, state;
+    if (!HotKeySentStroke(cmd, &code, &state)) return text;
+    if (keycode) *keycode = code, *keystate = state;
+    XChar buf[kKeyStrokeBufSize];
+    KeyStrokeToString(buf, code, state);
+    return buf[0] ? buf : text;
+}
+
 // The list line of a command: the type's prefix and as much of its text as the list shows,
 // ended by "..." when cut. Without a list to measure, the text is cut to its short form.
 XChar *CommandLine(const QuorvatCmd *cmd) {
-    const XChar *text = cmd->text ? cmd->text : "";
+    std::string shown = ShownText(cmd);
+    const XChar *text = shown.c_str();
     std::string prefix = cmd->type < CmdLast ? std::string(tabcmdTypeNames[cmd->type])
                                              : "Type " + std::to_string(cmd->type) + ": ";
     std::string line = prefix + text;
@@ -306,11 +320,14 @@ void actCommandSelect(void *obj, XChar *) {
     SetActionCommandSelected(lst, n);
     // A type without a tab keeps the current tab; Update would give it that tab's type.
     if (cmd->type < CmdLast) ed->tbar->selected = cmd->type;
+    // With XTest delivery the field holds the stroke sent here, so Update stores this keyboard's keys.
+    unsigned keycode = cmd->keycode[0], keystate = cmd->keystate[0];
+    std::string shown = ShownText(cmd, &keycode, &keystate);
     if (cmd->type == CmdHotKey) {
-        tab->ed->keycode = cmd->keycode[0];
-        tab->ed->keystate = cmd->keystate[0];
+        tab->ed->keycode = int32_t(keycode);
+        tab->ed->keystate = int32_t(keystate);
     }
-    TextEditorUpdate(tab->ed, cmd->text ? cmd->text : "");
+    TextEditorUpdate(tab->ed, shown.c_str());
     if (cmd->type == CmdText || cmd->type == CmdInternet) {
         tab->checkbox->state = cmd->checked;
         DrawCheckBox(tab->checkbox, nullptr);
