@@ -249,17 +249,13 @@ void PrintHalf(const Logs &logs) {
     }
 }
 
-void LoadBundleExamples() {}
-
 // The bundled symbols (with the bundle's examples) as the logs' people draw four of them.
 void PrintBundled(const Logs &logs) {
     const std::pair<const char *, const char *> kAs[] = {{"circle", "circle"}, {"triangle", "triangle"},
                                                          {"rectangle", "square"}, {"check", "check"}};
     std::printf("the bundled symbols as everyone in the logs draws them:\n");
     QuorvatPath = QUORVAT_BUNDLE_DIR;
-    LoadSymbols();
-    ClearAllSymbolExamples();
-    LoadBundleExamples();
+    LoadSymbols();  // and the bundle's examples
     Bound b;
     for (QuorvatSymbolList *l = allSymbols; l && l->sym; l = l->next) b.Add(l->sym->name, *l->sym);
     for (int32_t t : {kToleranceMedium, kToleranceHigh}) {
@@ -318,6 +314,7 @@ Timed &Full() {
             for (int i = 0, n = 2 + rng() % 6; i < n; ++i) s.points.push_back({Snap(16 + rng() % 249), Snap(16 + rng() % 249)});
             shapes.insert(shapes.begin(), s);  // the bundled ones last, so every action is looked at
         }
+        std::vector<Shape> bound = BundledShapes();
         Timed t{PluginOf(shapes), {}};
         // Every action's symbol carries five drawn examples, as a user's recorded ones would.
         for (int k = 0; k < t.pin->nactions; ++k) {
@@ -330,7 +327,6 @@ Timed &Full() {
             }
             SetSymbolExamples(sym.name, ex);
         }
-        std::vector<Shape> bound = BundledShapes();
         for (int i = 0; i < 64; ++i) t.strokes.push_back(Draw(bound[i % bound.size()].points, rng));
         return t;
     }();

@@ -101,7 +101,15 @@ int main(int argc, char **argv) {
     opts.Text(49, "netscape %s");
     opts.Text(177, "play %s");
 
-    bool ok = Save(out + "/symbol/valid", sym) && Save(out + "/symbol/short", shortSym) &&
+    // Examples: "QVexmpl\0", version 1, one symbol with one example of three points.
+    Blob examples(12 + 32 + 2 + 2 + 12);
+    examples.Text(0, "QVexmpl");
+    examples.U16(8, 1), examples.U16(10, 1);
+    examples.Text(12, "circle");
+    examples.U16(44, 1), examples.U16(46, 3);
+    for (int i = 0; i < 6; ++i) examples.U16(48 + 2 * size_t(i), uint16_t(100 + 10 * i));
+
+    bool ok = Save(out + "/examples/valid", examples) && Save(out + "/symbol/valid", sym) && Save(out + "/symbol/short", shortSym) &&
               Save(out + "/plugin/empty", Plugin(0)) && Save(out + "/plugin/full", full) &&
               Save(out + "/plugin/cut", cut) && Save(out + "/plugin/many", many) &&
               Save(out + "/options/valid", opts) && Save(out + "/gesture/full", gestureFull) &&

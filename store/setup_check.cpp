@@ -11,6 +11,7 @@
 #include <map>
 
 #include "store/atomic_file.h"
+#include "store/examples_file.h"
 #include "store/file_names.h"
 #include "store/options_file.h"
 #include "store/plugin_file.h"
@@ -81,6 +82,14 @@ void CheckSymbols(Checker *c) {
     for (const std::string &name : names) {
         std::string rel = std::string(symbolDirectory) + "/" + name;
         std::vector<uint8_t> bytes;
+        if (name == kExamplesFileName) {
+            ExampleSet set;
+            if (ReadEntry(c, symbolDirectory, name, kMaxExamplesFileBytes, &bytes)) {
+                std::string fault = ParseExamplesFile(bytes.data(), bytes.size(), &set);
+                if (!fault.empty()) Report(c, rel, fault + " (only the examples before it are read)");
+            }
+            continue;
+        }
         if (!ReadEntry(c, symbolDirectory, name, kSymbolFileBytes, &bytes) ||
             !Framed(c, rel, bytes, kSymbolFileBytes, QuorvatSymbolFileHeaderString))
             continue;

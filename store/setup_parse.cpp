@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/strutil.h"
+#include "store/examples_file.h"
 #include "store/file_names.h"
 #include "store/hotkey_fit.h"
 #include "store/options_file.h"
@@ -40,6 +41,8 @@ struct Parser {
     std::vector<std::unique_ptr<QuorvatCmd>> cmds;
     std::vector<std::unique_ptr<std::string>> texts;
     int iconRow = 0;
+    std::vector<StrokeExample> symExamples;  // of the symbol file being read
+    ExampleSet examples;                     // of every symbol file read
 };
 
 void Fail(Parser *p, const std::string &message) {
@@ -176,6 +179,8 @@ void StartFile(Parser *p, const std::vector<Token> &t, const char *dir) {
     const std::string &name = t[1].text;
     if (name.find('\0') != std::string::npos || StoreFileName(name.c_str(), "").empty())
         return Fail(p, "'" + name + "' is not a plain file name");
+    if (std::string(dir) == symbolDirectory && name == kExamplesFileName)
+        return Fail(p, name + " is the name of the examples file, not of a symbol file");
     if (!p->names.insert(std::string(dir) + "/" + name).second)
         return Fail(p, std::string(dir) + "/" + name + " is given twice");
     p->current.name = name;
@@ -207,6 +212,22 @@ void SymbolLine(Parser *p, const std::vector<Token> &t, QuorvatSymbol *sym) {
     } else {
         Fail(p, "unknown line '" + k + "' in a symbol");
     }
+}
+
+// example X1 Y1 X2 Y2 ...: a drawn example of the symbol, its points in screen pixels.
+void ExampleLine(Parser *p, const std::vector<Token> &t) {
+    size_t values = t.size() - 1;
+    if (values == 0 || values % 2) return Fail(p, "'example' takes pairs of x and y");
+    if (values / 2 > size_t(kMaxExamplePoints)) return Fail(p, "an example holds at most 256 points");
+    if (p->symExamples.size() >= size_t(kMaxExamples)) return Fail(p, "a symbol holds at most 64 examples");
+    StrokeExample e;
+    for (size_t i = 1; i < t.size(); i += 2) {
+        long long x, y;
+        if (!Number(p, t[i], INT16_MIN, INT16_MAX, &x) || !Number(p, t[i + 1], INT16_MIN, INT16_MAX, &y)) return;
+        e.x.push_back(int16_t(x));
+        e.y.push_back(int16_t(y));
+    }
+    p->symExamples.push_back(std::move(e));
 }
 
 void CommandLine(Parser *p, const std::vector<Token> &t, QuorvatCmd *cmd) {
@@ -333,6 +354,7 @@ void TopLine(Parser *p, const std::vector<Token> &t) {
         p->stack.push_back({InSymbolFile, p->line});
         StartFile(p, t, symbolDirectory);
         p->sym = QuorvatSymbol{};
+        p->symExamples.clear();
         p->iconRow = 0;
     } else if (k == "plugin") {
         p->stack.push_back({InPlugin, p->line});
@@ -352,7 +374,12 @@ void TopLine(Parser *p, const std::vector<Token> &t) {
 // The end of a file block: the file's bytes, unless a fault was found in it.
 void FinishFile(Parser *p, Block b) {
     if (p->currentFaulty || p->current.name.empty()) return;
-    if (b == InSymbolFile) p->current.bytes = FormatSymbolFile(&p->sym);
+    if (b == InSymbolFile) {
+        p->current.bytes = FormatSymbolFile(&p->sym);
+        if (!p->symExamples.empty() && p->examples.count(p->sym.name))
+            return Fail(p, std::string("another symbol file also holds the symbol \"") + p->sym.name + "\" with examples");
+        if (!p->symExamples.empty()) p->examples[p->sym.name] = p->symExamples;
+    }
     if (b == InPlugin) p->current.bytes = FormatPluginFile(p->plugin.get());
     if (b == InOptions) p->current.bytes = FormatUserOptions(&p->opts);
     p->files->push_back(p->current);
@@ -390,7 +417,7 @@ void HandleLine(Parser *p, const std::vector<Token> &t) {
     }
     switch (p->stack.empty() ? InTop : p->stack.back().first) {
     case InTop: return TopLine(p, t);
-    case InSymbolFile: return SymbolLine(p, t, &p->sym);
+    case InSymbolFile: return t[0].text == "example" ? ExampleLine(p, t) : SymbolLine(p, t, &p->sym);
     case InPlugin: return PluginLine(p, t);
     case InAction: return ActionLine(p, t);
     case InActionSymbol: return SymbolLine(p, t, &p->actions.back()->sym);
@@ -424,4 +451,5 @@ void ParseSetupText(const std::string &text, std::vector<SetupFile> *files, std:
         p.line = it->second;
         Fail(&p, "block opened here has no 'end'");
     }
+    if (!p.examples.empty()) files->push_back({symbolDirectory, kExamplesFileName, FormatExamplesFile(p.examples)});
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "store/atomic_file.h"
+#include "store/examples_file.h"
 #include "store/file_names.h"
 #include "store/options_file.h"
 #include "store/plugin_file.h"
@@ -147,8 +148,24 @@ std::vector<std::string> SortedEntries(const std::string &dir) {
     return names;
 }
 
+// The examples of the directory's library; a damaged file is left out with its reason.
+ExampleSet ExportedExamples(const std::string &dir, std::vector<SetupProblem> *skipped) {
+    ExampleSet set;
+    std::string path = dir + "/" + symbolDirectory + "/" + kExamplesFileName;
+    std::vector<uint8_t> bytes;
+    if (!ReadFilePrefix(path, kMaxExamplesFileBytes, &bytes)) return set;
+    std::string fault = ParseExamplesFile(bytes.data(), bytes.size(), &set);
+    if (!fault.empty()) {
+        skipped->push_back({std::string(symbolDirectory) + "/" + kExamplesFileName, "not a readable examples file (" + fault + ")", false});
+        set.clear();
+    }
+    return set;
+}
+
 void ExportSymbols(const std::string &dir, std::string *out, std::vector<SetupProblem> *skipped) {
+    ExampleSet examples = ExportedExamples(dir, skipped);
     for (const std::string &name : SortedEntries(dir + "/" + symbolDirectory)) {
+        if (name == kExamplesFileName) continue;
         std::vector<uint8_t> bytes;
         QuorvatSymbol *sym = nullptr;
         if (ReadWhole(dir + "/" + symbolDirectory + "/" + name, kSymbolFileBytes, &bytes))
@@ -157,7 +174,8 @@ void ExportSymbols(const std::string &dir, std::string *out, std::vector<SetupPr
             LeaveOut(skipped, dir, symbolDirectory, name, QuorvatSymbolFileHeaderString, QuorvatSymbolFileExt, "symbol file");
             continue;
         }
-        AppendSymbolText(out, name, sym);
+        auto held = examples.find(sym->name);
+        AppendSymbolText(out, name, sym, held == examples.end() ? nullptr : &held->second);
         delete sym;
     }
 }
@@ -243,10 +261,19 @@ std::string SetupTextPreamble() {
            std::string(kSetupTextHeader) + " " + std::to_string(kSetupTextVersion) + "\n";
 }
 
-void AppendSymbolText(std::string *out, const std::string &file, const QuorvatSymbol *sym) {
+void AppendSymbolText(std::string *out, const std::string &file, const QuorvatSymbol *sym,
+                      const std::vector<StrokeExample> *examples) {
     *out += '\n';
     Line(out, 0, "symbol " + QuoteSetupText(file.data(), file.size()));
     AppendSymbolFields(out, 1, sym);
+    if (examples) {
+        for (const StrokeExample &e : *examples) {
+            std::string line = "example";
+            for (size_t i = 0; i < e.x.size() && i < e.y.size(); ++i)
+                line += " " + std::to_string(e.x[i]) + " " + std::to_string(e.y[i]);
+            Line(out, 1, line);
+        }
+    }
     Line(out, 0, "end");
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/examples.h"
 #include "core/records.h"
 
 constexpr const char *kSetupTextHeader = "QuorvatSetup";
@@ -39,7 +40,9 @@ struct SetupError {
 std::string ExportSetup(const std::string &dir, std::vector<SetupProblem> *skipped);
 
 // The text blocks of single records, as ExportSetup writes them.
-void AppendSymbolText(std::string *out, const std::string &file, const QuorvatSymbol *sym);
+// A library symbol's block carries its drawn examples as `example X1 Y1 X2 Y2 ...` lines.
+void AppendSymbolText(std::string *out, const std::string &file, const QuorvatSymbol *sym,
+                      const std::vector<StrokeExample> *examples = nullptr);
 void AppendPluginText(std::string *out, const std::string &file, const QuorvatPlugin *pin);
 void AppendOptionsText(std::string *out, const std::string &file, const QuorvatUserOptions *opts);
 // The first lines of every setup text.

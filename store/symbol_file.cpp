@@ -12,6 +12,7 @@
 #include "core/state.h"
 #include "core/strutil.h"
 #include "store/atomic_file.h"
+#include "store/examples_file.h"
 #include "store/file_names.h"
 
 // name, npoints and a pad byte, x, y, two pad bytes, icon, spare, signature reference.
@@ -112,6 +113,7 @@ int LoadSymbols() {
         tail = tail->next;
     }
     closedir(d);
+    LoadSymbolExamples();
     return count;
 }
 
@@ -153,6 +155,11 @@ int RemoveLibrarySymbol(QuorvatSymbol *sym, const XChar *fname) {
     if (unlink(StorePath(symbolDirectory, fname, QuorvatSymbolFileExt).c_str()) != 0) {
         perror("Remove Symbol");
         return 0;
+    }
+    // Its examples go with it, so a new symbol of the same name starts without them.
+    if (SymbolExampleCount(sym->name)) {
+        SetSymbolExamples(sym->name, {});
+        SaveSymbolExamples();
     }
     QuorvatSymbolList *prev = nullptr;
     for (QuorvatSymbolList *l = allSymbols; l && l->sym; prev = l, l = l->next) {

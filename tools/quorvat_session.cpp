@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/recognise.h"
 #include "core/state.h"
 #include "core/strutil.h"
 #include "exec/hotkey_text.h"
@@ -183,6 +184,8 @@ void FitOptionsToMachine(QuorvatUserOptions *opts) {
     for (int32_t flag : {BehaveXTest, BehaveLockKeys, BehaveDefaultFallback, BehaveFeedback, BehaveNoDownloadOffer,
                          BehaveClickMenus})
         SetBehaviour(opts, flag, true);
+    // Shape matching: a new user's strokes are other people's drawings of the bundled symbols.
+    opts->tolerance = kToleranceHigh;
 }
 
 // The first run: the template's files, then the options file for this machine. Options the user

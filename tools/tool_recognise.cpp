@@ -13,6 +13,7 @@
 #include "core/recognise.h"
 #include "core/stroke_buffer.h"
 #include "core/state.h"
+#include "store/examples_file.h"
 #include "store/options_file.h"
 #include "store/plugin_file.h"
 #include "store/stroke_choice.h"
@@ -73,6 +74,7 @@ int ToolRecognise(int argc, char **argv) {
     int32_t tolerance = a.tolerance.empty() ? user->tolerance : ParseTolerance(a.tolerance);
     if (!tolerance) return ToolUsageError(argv[0], "tolerance is low, medium, high, 2, 3 or 4");
     LoadPlugins();
+    LoadSymbolExamples();  // shape matching compares the library symbols' examples too
     QuorvatPlugin *pin = FindPlugin(a.cls.c_str());
     DefaultPlugin = FindPlugin(defaultPluginClassname);
     if (!pin) pin = DefaultPlugin;

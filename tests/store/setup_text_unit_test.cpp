@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <random>
 
+#include "store/examples_file.h"
 #include "store/options_file.h"
 #include "store/plugin_file.h"
 #include "store/setup_text.h"
@@ -99,11 +100,20 @@ struct Generator {
 void MakeGeneratedInstallation(const std::string &dir, int nplugins, int nsymbols) {
     Generator g;
     for (const char *sub : {"symbols", "plugins", "options"}) mkdir((dir + "/" + sub).c_str(), 0755);
+    ExampleSet examples;  // drawn examples of every third symbol that has a name of its own
     for (int i = 0; i < nsymbols; ++i) {
         QuorvatSymbol s{};
         g.Symbol(&s);
         WriteRaw(dir + "/symbols/sym" + std::to_string(i) + ".qls", FormatSymbolFile(&s));
+        if (i % 3 || !s.name[0] || examples.count(s.name)) continue;
+        for (uint32_t k = 0, n = 1 + g.U(3); k < n; ++k) {
+            StrokeExample e;
+            for (uint32_t j = 0, m = 1 + g.U(256); j < m; ++j)
+                e.x.push_back(int16_t(g.U(65536))), e.y.push_back(int16_t(g.U(2000)));
+            examples[s.name].push_back(e);
+        }
     }
+    if (!examples.empty()) WriteRaw(dir + "/symbols/" + kExamplesFileName, FormatExamplesFile(examples));
     for (int i = 0; i < nplugins; ++i)
         WriteRaw(dir + "/plugins/App" + std::to_string(i) + ".qla", FormatPluginFile(g.Plugin(i)));
     QuorvatUserOptions o{};
@@ -165,7 +175,7 @@ TEST(SetupText, GeneratedInstallationOf200PluginsAnd300SymbolsSurvivesByteForByt
     ToolResult i = RunTool({"import", "-p", out, text});
     ASSERT_EQ(i.status, 0) << i.err.substr(0, 2000);
     ASSERT_EQ(Listing(out + "/plugins").size(), 200u);
-    ASSERT_EQ(Listing(out + "/symbols").size(), 300u);
+    ASSERT_EQ(Listing(out + "/symbols").size(), 301u) << "300 symbol files and the examples file";
     ExpectSameFiles(in, out);
     RemoveTree(in);
     RemoveTree(out);

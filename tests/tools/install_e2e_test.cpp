@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/recognise.h"
 #include "core/state.h"
 #include "runtime/control_message.h"
 #include "store/options_file.h"
@@ -163,6 +164,7 @@ TEST_F(InstallE2E, FirstRunSetsUpTheUsersDirectoryForThisMachineAndTheSecondReus
     for (int32_t flag :
          {BehaveXTest, BehaveLockKeys, BehaveDefaultFallback, BehaveFeedback, BehaveNoDownloadOffer, BehaveClickMenus})
         EXPECT_TRUE(HasBehaviour(&o, flag)) << flag;
+    EXPECT_EQ(o.tolerance, kToleranceHigh) << "a new installation recognises shapes";
 
     // The user's own changes stay: a removed symbol is not copied again, a new button is used.
     unlink((mine + "/symbols/up.qls").c_str());
