@@ -16,6 +16,7 @@ void QuorvatMappingNotify(void *, XEvent *event) {
     XMappingEvent *m = &event->xmapping;
     if (m->request == MappingPointer) return;
     XRefreshKeyboardMapping(m);
+    if (m->request == MappingModifier) ForgetModifierMap();
     if (IsOwnKeymapChange(m)) return;
     BuildCharToKeycode();
     // Num Lock may now sit on another modifier; the grab takes the new combinations.

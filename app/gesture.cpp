@@ -369,8 +369,10 @@ void QuorvatDrawButtonPress(void *owner, XEvent *event) {
     }
     EndFocusWatch();
     EndStroke(d, &t, &ev.xbutton);
+    SetKnownKeyboardState(true, ev.xbutton.state);
     FinishStroke(d, &t, &g, node, ev.type == ButtonRelease ? &ev.xbutton : nullptr);
     RunHeldBack();
+    SetKnownKeyboardState(false);
     SetKnownFocus(None);
     // The action's keys leave before a repaint still deferred, which the server would draw first.
     XFlush(dpy);

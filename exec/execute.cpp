@@ -231,11 +231,7 @@ int ExecuteCommand(QuorvatPlugin *pin, QuorvatCmd *cmd, const QuorvatTarget *tar
             if (cmd->checked == 1) TypeFile(t, text);
             else
                 for (const XChar *p = text; *p; ++p) TypeChar(t, *p);
-            // Typing through XTest waits for its own key bindings to be taken.
-            if (xtest) {
-                RunHeldBack();
-                XTestTypeText(xtestText);
-            }
+            if (xtest) XTestTypeText(xtestText);
             return 1;
         case CmdSound:
             PlaySoundFile(text);

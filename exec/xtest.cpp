@@ -9,11 +9,13 @@
 #include <X11/keysym.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
 #include "core/state.h"
+#include "exec/execute.h"
 #include "exec/keys.h"
 #include "runtime/base_display.h"
 #include "store/options_file.h"
@@ -79,14 +81,24 @@ KeyCode ModifierKey(const XModifierKeymap *map, int index) {
     return 0;
 }
 
-// The modifier map, read once per delivery.
+// The modifier map, asked for at the first delivery and kept until the server says it changed:
+// a question per key would sit between the release and the key.
+XModifierKeymap *modifierMap = nullptr;
+Display *modifierMapOf = nullptr;
+
+// The keyboard state as the caller last saw it, for the next delivery only.
+bool stateKnown = false;
+unsigned knownState = 0;
+
 struct ModifierMap {
-    XModifierKeymap *map = XGetModifierMapping(dpy);
-    ModifierMap() = default;
-    ModifierMap(const ModifierMap &) = delete;
-    ModifierMap &operator=(const ModifierMap &) = delete;
-    ~ModifierMap() {
-        if (map) XFreeModifiermap(map);
+    XModifierKeymap *map;
+    ModifierMap() {
+        if (modifierMapOf != dpy) ForgetModifierMap();
+        if (!modifierMap) {
+            modifierMap = XGetModifierMapping(dpy);
+            modifierMapOf = dpy;
+        }
+        map = modifierMap;
     }
     // The modifiers of `state` as key codes, Shift first; Lock is never pressed (it would toggle).
     std::vector<KeyCode> Keys(unsigned state) const {
@@ -110,11 +122,14 @@ void Stroke(KeyCode key, const std::vector<KeyCode> &mods) {
 
 // A Caps Lock that is on would turn typed letters and hot keys upper case; it is unlocked for the
 // delivery and locked again after it.
+// A known state without the Lock bit shows Caps Lock off without asking.
 struct CapsAside {
     bool was = false;
     CapsAside() {
+        bool off = stateKnown && !(knownState & LockMask);
+        stateKnown = false;
         XkbStateRec s;
-        if (XkbGetState(dpy, XkbUseCoreKbd, &s) == Success && (s.locked_mods & LockMask)) {
+        if (!off && XkbGetState(dpy, XkbUseCoreKbd, &s) == Success && (s.locked_mods & LockMask)) {
             was = true;
             XkbLockModifiers(dpy, XkbUseCoreKbd, LockMask, 0);
         }
@@ -207,7 +222,9 @@ int Oldest(unsigned long part) {
 void WaitUntilTaken(const Binding &b) {
     auto ready = b.lastKey + kReuseGrace;
     auto now = std::chrono::steady_clock::now();
-    if (now < ready) usleep(useconds_t(std::chrono::duration_cast<std::chrono::microseconds>(ready - now).count()));
+    if (now >= ready) return;
+    RunHeldBack();  // the stroke's overlays do not wait with us
+    usleep(useconds_t(std::chrono::duration_cast<std::chrono::microseconds>(ready - now).count()));
 }
 
 // Gives each distinct symbol still unbound in plan[start..] a key code of its own (a binding it
@@ -252,6 +269,17 @@ size_t BindSegment(std::vector<PlannedKey> *plan, size_t start, unsigned long pa
 
 }  // namespace
 
+void ForgetModifierMap() {
+    if (modifierMap) XFreeModifiermap(modifierMap);
+    modifierMap = nullptr;
+    modifierMapOf = nullptr;
+}
+
+void SetKnownKeyboardState(bool known, unsigned state) {
+    stateKnown = known;
+    knownState = state;
+}
+
 bool XTestDeliveryOn() { return HasBehaviour(user, BehaveXTest) && ServerHasXTest(); }
 
 void XTestHotKey(unsigned keycode, unsigned keystate) {
@@ -275,7 +303,10 @@ void XTestTypeText(const std::string &text) {
     for (size_t start = 0; start < plan.size();) {
         bool changed = false;
         unsigned long part = ++partCount;
-        size_t end = BindSegment(&plan, start, part, &changed);
+        // A text that the map types as it is needs no spare key code, nor a question for one.
+        bool unbound = std::any_of(plan.begin() + long(start), plan.end(),
+                                   [](const PlannedKey &p) { return p.unbound != NoSymbol; });
+        size_t end = unbound ? BindSegment(&plan, start, part, &changed) : plan.size();
         auto type = [&] {
             CapsAside caps;
             ModifierMap mods;
@@ -285,6 +316,8 @@ void XTestTypeText(const std::string &text) {
         // The first press of a newly bound key makes XKB report the whole map changed.
         if (changed) OwnKeymapChange(type);
         else type();
+        // What the action held back goes behind the first keys, before the wait for them.
+        RunHeldBack();
         XSync(dpy, False);
         for (Binding &b : held)
             if (b.part == part) b.lastKey = std::chrono::steady_clock::now();

@@ -27,6 +27,11 @@ void XTestHotKey(unsigned keycode, unsigned keystate);
 void XTestTypeText(const std::string &text);
 // Gives the spare key codes back (the program's exit calls it).
 void XTestReleaseBindings();
+// The modifier state of an event just read (a release's): with its Lock bit clear the next
+// delivery sets no Caps Lock aside and asks nothing about it. Known false: ask again.
+void SetKnownKeyboardState(bool known, unsigned state = 0);
+// The kept modifier map is stale: the server reported a changed modifier mapping.
+void ForgetModifierMap();
 // A real click of `button` at root (rootx, rooty): motion there, press, release, synchronised so
 // the server has delivered it before the caller takes a grab again.
 void XTestClick(unsigned button, int rootx, int rooty);

@@ -195,6 +195,50 @@ TEST_F(DesktopChangesTest, XTestTypesCapitalsAndEveryKindOfCharacterAsThemselves
     SetBehaviour(user, BehaveXTest, false);
 }
 
+// The modifier map is kept between hot keys; another client's change to it reaches the next one.
+TEST_F(DesktopChangesTest, AnXTestHotKeyPressesTheModifierWhereTheMapHasItNow) {
+    SetBehaviour(user, BehaveXTest, true);
+    Probe p("probe", "Probe", "probe", 100, 100, 200, 200);
+    ASSERT_TRUE(p.Map());
+    XSetInputFocus(dpy, p.window(), RevertToPointerRoot, CurrentTime);
+    const unsigned c = XKeysymToKeycode(dpy, XK_c);
+    auto firstPressed = [&] {
+        p.Clear();
+        XTestHotKey(c, ControlMask);
+        bool whole = p.WaitForEvent([&](const ProbeEvent &) { return p.Count(KeyRelease) >= 2; });
+        return whole && !p.events().empty() ? p.events()[0].keycode : 0u;
+    };
+    Display *o = OpenTestDisplay();
+    auto control = [&](KeyCode remove, KeyCode add) {
+        XModifierKeymap *m = XGetModifierMapping(o);
+        if (remove) m = XDeleteModifiermapEntry(m, remove, ControlMapIndex);
+        if (add) m = XInsertModifiermapEntry(m, add, ControlMapIndex);
+        int status;
+        while ((status = XSetModifierMapping(o, m)) == MappingBusy) XSync(o, False);
+        XFreeModifiermap(m);
+        return status == MappingSuccess;
+    };
+    XModifierKeymap *before = XGetModifierMapping(o);
+    const KeyCode left = XKeysymToKeycode(dpy, XK_Control_L), right = XKeysymToKeycode(dpy, XK_Control_R);
+    ASSERT_TRUE(control(0, right));  // both are Control, the left one first
+    Pump();
+    ASSERT_EQ(firstPressed(), left);
+    ASSERT_TRUE(control(left, 0));
+    ASSERT_TRUE(WaitFor([&] {
+        for (const XMappingEvent &m : Pump())
+            if (m.request == MappingModifier) return true;
+        return false;
+    }));
+    EXPECT_EQ(firstPressed(), right) << "the key that is Control now";
+    while (XSetModifierMapping(o, before) == MappingBusy) XSync(o, False);
+    XFreeModifiermap(before);
+    XSync(o, False);
+    Pump();
+    XCloseDisplay(o);
+    XSetInputFocus(dpy, PointerRoot, RevertToPointerRoot, CurrentTime);
+    SetBehaviour(user, BehaveXTest, false);
+}
+
 // The lock combinations of the grab follow the preference when the grab is taken again, as the
 // preferences' OK does; the plain grab stays throughout.
 TEST_F(DesktopChangesTest, TheGrabCoversTheLockCombinationsOnlyWithThePreference) {

@@ -1,8 +1,8 @@
 // What the server gets first at the release, through the real binary on a bare server (the focus
 // PointerRoot, so a key through XTest goes to the window under the pointer): the action's key
 // before the overlay's unmap, the key at the application although the overlay may still be up,
-// and a click made right after the release at the application too. With synthetic delivery and
-// with XTest.
+// and a click made right after the release at the application too. A hot key and a typed text,
+// each with synthetic delivery and with XTest.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -24,15 +24,22 @@
 
 namespace {
 
-class ReleaseOrderE2E : public ::testing::TestWithParam<int32_t> {
+struct Case {
+    int32_t flags;
+    bool text;
+};
+
+class ReleaseOrderE2E : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
         d = OpenTestDisplay();
         QuorvatPath = dir.path();
-        ASSERT_NO_FATAL_FAILURE(WriteBehaviourOptions(GetParam()));
-        QuorvatAction *key = DiagonalAction(CmdHotKey, "k");
-        key->cmds[0]->nkeys = 1;
-        key->cmds[0]->keycode[0] = uint8_t(XKeysymToKeycode(d, XK_k));
+        ASSERT_NO_FATAL_FAILURE(WriteBehaviourOptions(GetParam().flags));
+        QuorvatAction *key = DiagonalAction(GetParam().text ? CmdText : CmdHotKey, "k");
+        if (!GetParam().text) {
+            key->cmds[0]->nkeys = 1;
+            key->cmds[0]->keycode[0] = uint8_t(XKeysymToKeycode(d, XK_k));
+        }
         WriteTestPlugin("Order.order", {key});
         ASSERT_TRUE(q.Start(dir));
         ASSERT_TRUE(q.WaitForDrawButtonGrab(3));
@@ -113,7 +120,10 @@ TEST_P(ReleaseOrderE2E, AClickRightAfterTheReleaseReachesTheApplication) {
     EXPECT_GE(s.press, 0) << "the click after the stroke did not reach the application";
 }
 
-INSTANTIATE_TEST_SUITE_P(Delivery, ReleaseOrderE2E, ::testing::Values(0, BehaveXTest),
-                         [](const ::testing::TestParamInfo<int32_t> &i) { return i.param ? "XTest" : "Synthetic"; });
+INSTANTIATE_TEST_SUITE_P(Delivery, ReleaseOrderE2E,
+                         ::testing::Values(Case{0, false}, Case{BehaveXTest, false}, Case{0, true}, Case{BehaveXTest, true}),
+                         [](const ::testing::TestParamInfo<Case> &i) {
+                             return std::string(i.param.flags ? "XTest" : "Synthetic") + (i.param.text ? "Text" : "HotKey");
+                         });
 
 }  // namespace
