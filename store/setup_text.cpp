@@ -77,7 +77,10 @@ void AppendCmdText(std::string *out, const QuorvatCmd *cmd) {
     for (int i = 0; i < kMaxKeys; ++i) {
         if (i >= cmd->nkeys && !cmd->keycode[i] && !cmd->keystate[i]) continue;
         std::string key = "key " + std::to_string(i) + " " + std::to_string(cmd->keycode[i]) + " " + std::to_string(cmd->keystate[i]);
-        std::string readable = SetupKeyComment(cmd->keycode[i], cmd->keystate[i]);
+        // A hot key's text already names its keys; a US keyboard's name beside them would
+        // contradict it on any other layout, where import gives the text this keyboard's codes.
+        bool named = cmd->type == CmdHotKey && cmd->text && cmd->text[0];
+        std::string readable = named ? "" : SetupKeyComment(cmd->keycode[i], cmd->keystate[i]);
         Line(out, 3, readable.empty() ? key : key + "  # " + readable);
     }
     std::string buttons = "buttons";

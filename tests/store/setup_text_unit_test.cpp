@@ -257,6 +257,11 @@ TEST(SetupText, KeyStrokesCarryTheirReadableFormAndCommandTypesTheirNames) {
     AppendPluginText(&text, "XTerm.xterm.qla", &p);
     EXPECT_NE(text.find("command HotKey\n"), std::string::npos) << text;
     EXPECT_NE(text.find("key 0 54 5  # Control-Shift-c\n"), std::string::npos) << text;
+    // With its text the hot key names its keys itself: no US keyboard's name beside the codes.
+    c.text = const_cast<XChar *>("Control-Shift-c");
+    text.clear();
+    AppendPluginText(&text, "XTerm.xterm.qla", &p);
+    EXPECT_NE(text.find("text \"Control-Shift-c\"\n      checked 0\n      nkeys 1\n      key 0 54 5\n"), std::string::npos) << text;
 }
 
 }  // namespace
