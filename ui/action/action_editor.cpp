@@ -319,9 +319,10 @@ void actClickSave(void *) {
         }
     } else if (act->plugin) {
         int before = act->plugin->nactions;
-        QuorvatAction *added = PluginNewAction(act->plugin, &act->action, name);
+        bool written = false;
+        QuorvatAction *added = PluginNewAction(act->plugin, &act->action, name, &written);
         if (!added) return;  // refused; the reason is shown
-        if (!PluginNewActionWritten) {
+        if (!written) {
             act->plugin->actions[before] = nullptr;
             act->plugin->nactions = uint8_t(before);
             return;

@@ -32,16 +32,15 @@ void CopySymbolForStore(QuorvatSymbol *dst, const QuorvatSymbol *src) {
     ForgetSignature(dst);
 }
 
-int PluginNewActionWritten = 1;
-
 int SavePluginShowingFailure(QuorvatPlugin *pin) {
     if (SavePluginFile(pin)) return 1;
     ShowPluginFailureDialog(pin->appname, PluginFileName(pin), false);
     return 0;
 }
 
-QuorvatAction *PluginNewAction(QuorvatPlugin *pin, const QuorvatAction *src, const XChar *name) {
-    PluginNewActionWritten = 1;
+QuorvatAction *PluginNewAction(QuorvatPlugin *pin, const QuorvatAction *src, const XChar *name,
+                               bool *written) {
+    if (written) *written = false;
     if (!src || !name || !name[0]) return nullptr;
     if (pin && pin->nactions >= kMaxActions) {
         std::string full = "A PlugIn holds at most " + std::to_string(kMaxActions) + " actions";
@@ -60,6 +59,6 @@ QuorvatAction *PluginNewAction(QuorvatPlugin *pin, const QuorvatAction *src, con
     if (!pin) return action;
     pin->actions[pin->nactions] = action;
     pin->nactions = uint8_t(pin->nactions + 1);
-    PluginNewActionWritten = SavePluginShowingFailure(pin);
+    if (SavePluginShowingFailure(pin) && written) *written = true;
     return action;
 }

@@ -15,10 +15,10 @@ void CopySymbolForStore(QuorvatSymbol *dst, const QuorvatSymbol *src);
 // Appends an action built from src (symbol, commands copied) under `name` to `pin` and writes
 // the plugin file. Returns the new action, or null when name is empty or the plugin holds
 // kMaxActions already (then it says so on standard output and in a message dialog, and nothing
-// changes). PluginNewActionWritten tells whether the file was written; a failed write is shown
+// changes). *written (when given) tells whether the file was written; a failed write is shown
 // and the action stays appended in memory.
-QuorvatAction *PluginNewAction(QuorvatPlugin *pin, const QuorvatAction *src, const XChar *name);
-extern int PluginNewActionWritten;
+QuorvatAction *PluginNewAction(QuorvatPlugin *pin, const QuorvatAction *src, const XChar *name,
+                               bool *written = nullptr);
 // Writes the plugin under its class name; on failure shows "Save Plugin: <reason>" in the message
 // dialog (standard error has it already) and returns 0.
 int SavePluginShowingFailure(QuorvatPlugin *pin);
