@@ -121,6 +121,15 @@ Window MakeTopLevelWindow(int width, int height, long event_mask) {
                          &attrs);
 }
 
+Window MakeChildWindow(Window parent, int x, int y, int width, int height, unsigned long background,
+                       long events, unsigned long extra, const XSetWindowAttributes *attr) {
+    XSetWindowAttributes a = attr ? *attr : XSetWindowAttributes{};
+    a.background_pixel = background;
+    a.event_mask = events;
+    return XCreateWindow(dpy, parent, x, y, unsigned(width), unsigned(height), 0, DefaultDepth(dpy, screen),
+                         InputOutput, CopyFromParent, CWBackPixel | CWEventMask | extra, &a);
+}
+
 void MakeHandCursor(const unsigned char *bits, const unsigned char *maskbits) {
     Pixmap src = XCreateBitmapFromData(dpy, root, reinterpret_cast<const char *>(bits), 32, 32);
     Pixmap mask = XCreateBitmapFromData(dpy, root, reinterpret_cast<const char *>(maskbits), 32, 32);

@@ -38,5 +38,9 @@ void CreateCursorsGCsAtoms();
 GC MakeTextGC(Window window);
 // A top-level window of ours at (0, 0): 1-pixel border, light grey, backing store when mapped.
 Window MakeTopLevelWindow(int width, int height, long event_mask);
+// A child window of ours: the screen's depth, no border, `background` and `events`; `extra` names
+// further fields of `attr` to set (CWBackingStore, CWSaveUnder, CWOverrideRedirect).
+Window MakeChildWindow(Window parent, int x, int y, int width, int height, unsigned long background,
+                       long events, unsigned long extra = 0, const XSetWindowAttributes *attr = nullptr);
 // Makes the hand cursor from its two 32 by 32 bitmaps (128 bytes each, LSB first).
 void MakeHandCursor(const unsigned char *bits, const unsigned char *maskbits);

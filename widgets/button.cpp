@@ -6,18 +6,6 @@
 #include "runtime/base_display.h"
 #include "widgets/bevel.h"
 
-namespace {
-
-Window MakeWidgetWindow(Window parent, int x, int y, int w, int h, long mask) {
-    XSetWindowAttributes attr{};
-    attr.background_pixel = lgrey.pixel;
-    attr.event_mask = mask;
-    return XCreateWindow(dpy, parent, x, y, unsigned(w), unsigned(h), 0, DefaultDepth(dpy, screen),
-                         InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attr);
-}
-
-}  // namespace
-
 XButton *MakeButtonSized(void *owner, Window parent, const XChar *label, XButtonAction func, int x,
                          int y, int width) {
     XButton *b = new XButton{};
@@ -25,7 +13,7 @@ XButton *MakeButtonSized(void *owner, Window parent, const XChar *label, XButton
     b->action = func;
     b->width = width;
     b->height = kButtonHeight;
-    b->window = MakeWidgetWindow(parent, x, y, width, kButtonHeight,
+    b->window = MakeChildWindow(parent, x, y, width, kButtonHeight, lgrey.pixel,
                                  ExposureMask | ButtonPressMask | ButtonReleaseMask);
     FieldCopy(b->label, label);
     b->label_width = XTextWidth(labelFontinfo, b->label, int(StrLength(b->label)));
@@ -111,7 +99,7 @@ XCheckBox *MakeCheckBox(void *owner, Window parent, XCheckBoxAction func, int x,
     c->gc = buttongc;
     c->state = 1;
     c->arg = c;
-    c->window = MakeWidgetWindow(parent, x, y, 12, 12, ExposureMask | ButtonPressMask);
+    c->window = MakeChildWindow(parent, x, y, 12, 12, lgrey.pixel, ExposureMask | ButtonPressMask);
     c->wobj = AllocWindowObj(c->window, c);
     SetHandler(c->wobj, Expose, DrawCheckBox);
     SetHandler(c->wobj, ButtonPress, CheckBoxDown);

@@ -8,12 +8,9 @@
 
 IconWindow *MakeIconWindow(Window parent, int x, int y, QuorvatSymbol *sym, void *buttonarg) {
     auto *iw = new IconWindow{};
-    XSetWindowAttributes attrs{};
-    attrs.background_pixel = buttonarg ? lgrey.pixel : white.pixel;
-    attrs.event_mask = buttonarg ? ExposureMask | ButtonPressMask | ButtonReleaseMask : ExposureMask;
-    iw->window = XCreateWindow(dpy, parent, x, y, kIconWindowSize, kIconWindowSize, 0,
-                               DefaultDepth(dpy, screen), InputOutput, CopyFromParent,
-                               CWBackPixel | CWEventMask, &attrs);
+    iw->window = MakeChildWindow(parent, x, y, kIconWindowSize, kIconWindowSize,
+                                 buttonarg ? lgrey.pixel : white.pixel,
+                                 buttonarg ? ExposureMask | ButtonPressMask | ButtonReleaseMask : ExposureMask);
     iw->gc = XCreateGC(dpy, iw->window, 0, nullptr);
     iw->sym = sym;
     iw->buttonarg = buttonarg;

@@ -13,12 +13,9 @@ XLogo *MakeLogo(Window parent, int x, int y, int width, XImage *mid, const XChar
     logo->width = width;
     logo->height = (logoImage ? logoImage->height : 0) + 4;
     XSetWindowAttributes attr{};
-    attr.background_pixel = white.pixel;
     attr.backing_store = WhenMapped;
-    attr.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask;
-    logo->window = XCreateWindow(dpy, parent, x, y, unsigned(width), unsigned(logo->height), 0,
-                                 DefaultDepth(dpy, screen), InputOutput, CopyFromParent,
-                                 CWBackPixel | CWBackingStore | CWEventMask, &attr);
+    logo->window = MakeChildWindow(parent, x, y, width, logo->height, white.pixel,
+                                   ExposureMask | ButtonPressMask | ButtonReleaseMask, CWBackingStore, &attr);
     logo->wobj = AllocWindowObj(logo->window, logo);
     SetHandler(logo->wobj, Expose, DrawLogo);
     SetHandler(logo->wobj, ButtonPress, LogoButtonPress);

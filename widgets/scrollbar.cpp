@@ -79,12 +79,8 @@ void RunStep(XScrollbar *sb, int step) {
 
 XScrollbar *MakeScrollbar(Window parent, int x, int y, int height) {
     auto *sb = new XScrollbar{};
-    XSetWindowAttributes attrs{};
-    attrs.background_pixel = grey.pixel;
-    attrs.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-    sb->window = XCreateWindow(dpy, parent, x, y, kScrollbarWidth, unsigned(height > 0 ? height : 1),
-                               0, DefaultDepth(dpy, screen), InputOutput, CopyFromParent,
-                               CWBackPixel | CWEventMask, &attrs);
+    sb->window = MakeChildWindow(parent, x, y, kScrollbarWidth, height > 0 ? height : 1, grey.pixel,
+                                 ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask);
     XGCValues gcv{};
     gcv.foreground = black.pixel;
     gcv.background = white.pixel;

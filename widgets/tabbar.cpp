@@ -80,14 +80,12 @@ XTabBar *MakeTabBar(Window parent, int x, int y, int width, int height, XFontStr
         natural += tbar->itemwidth[k] + 16;
     }
     tbar->width = width ? width : natural;
-    XSetWindowAttributes a;
-    a.background_pixel = lgrey.pixel;
+    XSetWindowAttributes a{};
     a.save_under = True;
-    a.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
-                   ButtonReleaseMask | Button1MotionMask;
-    tbar->window = XCreateWindow(dpy, parent, x, y, unsigned(tbar->width), unsigned(height), 0,
-                                 DefaultDepth(dpy, screen), InputOutput, CopyFromParent,
-                                 CWBackPixel | CWSaveUnder | CWEventMask, &a);
+    tbar->window = MakeChildWindow(parent, x, y, tbar->width, height, lgrey.pixel,
+                                   ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                                       ButtonReleaseMask | Button1MotionMask,
+                                   CWSaveUnder, &a);
     XGCValues v;
     v.foreground = black.pixel;
     v.background = white.pixel;

@@ -84,13 +84,8 @@ bool IsEscapeKey(XEvent *event) {
 
 TextEditor *MakeTextEditor(Window parent, int x, int y, int width, int height) {
     TextEditor *txt = new TextEditor{};
-    XSetWindowAttributes a;
-    a.background_pixel = white.pixel;
-    a.event_mask = ExposureMask | ButtonPressMask | KeyPressMask | EnterWindowMask |
-                   LeaveWindowMask;
-    txt->window = XCreateWindow(dpy, parent, x, y, unsigned(width), unsigned(height), 0,
-                                DefaultDepth(dpy, screen), InputOutput, CopyFromParent,
-                                CWBackPixel | CWEventMask, &a);
+    txt->window = MakeChildWindow(parent, x, y, width, height, white.pixel,
+                                  ExposureMask | ButtonPressMask | KeyPressMask | EnterWindowMask | LeaveWindowMask);
     txt->gc = MakeTextGC(txt->window);
     XDefineCursor(dpy, txt->window, txtCursor);
     txt->width = width;

@@ -40,12 +40,8 @@ void DrawRows(XTextList *tl) {
 
 XTextList *MakeTextList(Window parent, int x, int y, int width, int height, XFontStruct *fontinfo) {
     auto *tl = new XTextList{};
-    XSetWindowAttributes attrs{};
-    attrs.background_pixel = white.pixel;
-    attrs.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask;
-    tl->window = XCreateWindow(dpy, parent, x, y, unsigned(width), unsigned(height), 0,
-                               DefaultDepth(dpy, screen), InputOutput, CopyFromParent,
-                               CWBackPixel | CWEventMask, &attrs);
+    tl->window = MakeChildWindow(parent, x, y, width, height, white.pixel,
+                                 ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask);
     XGCValues gcv{};
     gcv.foreground = black.pixel;
     gcv.background = white.pixel;

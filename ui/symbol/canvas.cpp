@@ -145,13 +145,9 @@ bool HoldsButton(unsigned state) {
 }  // namespace
 
 SymWindow *MakeSymWindow(Window parent) {
-    XSetWindowAttributes a{};
-    a.background_pixel = white.pixel;
-    a.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
     auto *sw = new SymWindow{};
-    sw->window = XCreateWindow(dpy, parent, kCanvasX, kCanvasY, kCanvasSize, kCanvasSize, 0,
-                               DefaultDepth(dpy, screen), InputOutput, CopyFromParent,
-                               CWBackPixel | CWEventMask, &a);
+    sw->window = MakeChildWindow(parent, kCanvasX, kCanvasY, kCanvasSize, kCanvasSize, white.pixel,
+                                 ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask);
     XGCValues v{};
     v.function = GXcopy;
     v.foreground = black.pixel;

@@ -85,12 +85,9 @@ SymbolDisplay *MakeSymbolDisplay(Window parent, int x, int y) {
     d->width = kCellWidth * d->ncols + 2 * d->border + kScrollbarWidth;
     d->height = d->nrows * CellHeight(d) + 2 * d->border;
     XSetWindowAttributes a{};
-    a.background_pixel = lgrey.pixel;
     a.backing_store = WhenMapped;
-    a.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask;
-    d->window = XCreateWindow(dpy, parent, x, y, unsigned(d->width), unsigned(d->height), 0,
-                              DefaultDepth(dpy, screen), InputOutput, CopyFromParent,
-                              CWBackPixel | CWBackingStore | CWEventMask, &a);
+    d->window = MakeChildWindow(parent, x, y, d->width, d->height, lgrey.pixel,
+                                ExposureMask | ButtonPressMask | ButtonReleaseMask, CWBackingStore, &a);
     d->gc = MakeTextGC(d->window);
     d->selected = -1;
     d->sbar = MakeScrollbar(d->window, d->width - kScrollbarWidth - d->border, d->border,
