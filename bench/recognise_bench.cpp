@@ -249,11 +249,15 @@ void PrintHalf(const Logs &logs) {
     }
 }
 
+// tools/make_bundle_examples.py takes the bundle's examples from s01 to s06: "unseen" rows are
+// the people whose strokes the bundle does not hold.
+const std::string kLastExamplePerson = "s06";
+
 // The bundled symbols (with the bundle's examples) as the logs' people draw four of them.
 void PrintBundled(const Logs &logs) {
     const std::pair<const char *, const char *> kAs[] = {{"circle", "circle"}, {"triangle", "triangle"},
                                                          {"rectangle", "square"}, {"check", "check"}};
-    std::printf("the bundled symbols as everyone in the logs draws them:\n");
+    std::printf("the bundled symbols as everyone in the logs draws them (unseen: s07 to s11 only):\n");
     QuorvatPath = QUORVAT_BUNDLE_DIR;
     LoadSymbols();  // and the bundle's examples
     Bound b;
@@ -261,10 +265,15 @@ void PrintBundled(const Logs &logs) {
     for (int32_t t : {kToleranceMedium, kToleranceHigh}) {
         std::printf("  %s:\n", t == kToleranceHigh ? "High" : "Medium");
         for (auto [kind, symbol] : kAs) {
-            Tally tally;
-            for (const RealStroke &s : logs.all)
-                if (s.kind == kind) tally.Add(Run(b, s, t), symbol);
+            Tally tally, unseen;
+            for (const RealStroke &s : logs.all) {
+                if (s.kind != kind) continue;
+                QuorvatAction *got = Run(b, s, t);
+                tally.Add(got, symbol);
+                if (s.person > kLastExamplePerson) unseen.Add(got, symbol);
+            }
             tally.Print(symbol);
+            unseen.Print("  unseen");
         }
     }
     ClearAllSymbolExamples();

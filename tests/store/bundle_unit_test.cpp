@@ -14,10 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "core/examples.h"
 #include "core/match.h"
+#include "core/recognise.h"
 #include "core/signature.h"
 #include "core/state.h"
 #include "core/strutil.h"
+#include "store/examples_file.h"
 #include "store/plugin_file.h"
 #include "store/setup_text.h"
 #include "store/symbol_file.h"
@@ -62,9 +65,10 @@ protected:
 
 TEST_F(Bundle, EverySymbolFileLoadsOnTheGridWithItsIconDrawnFromItsVector) {
     std::vector<std::string> files = Listing(kBundle + "/symbols");
+    std::erase(files, std::string(kExamplesFileName));
     ASSERT_GE(LoadSymbols(), 10);
     std::vector<QuorvatSymbol *> syms = Library();
-    ASSERT_EQ(syms.size(), files.size()) << "every file of symbols/ is a symbol";
+    ASSERT_EQ(syms.size(), files.size()) << "every file of symbols/ but the examples is a symbol";
     std::set<std::string> names;
     for (QuorvatSymbol *s : syms) {
         SCOPED_TRACE(s->name);
@@ -95,6 +99,28 @@ TEST_F(Bundle, EachSymbolIsRecognisedAsItselfAndAsNoOther) {
             EXPECT_NE(own, SymbolSignature(other)) << other->name;
             EXPECT_FALSE(SymbolMatch(other, own.c_str())) << "its exact shape also gives " << other->name;
             EXPECT_FALSE(SymbolMatch(other, drawn.c_str())) << "traced, it also gives " << other->name;
+        }
+    }
+}
+
+// Other people's hands: every symbol carries at least five drawn examples, and at High each of
+// them, drawn again, is its own symbol among all the bundled ones (the straight strokes too).
+TEST_F(Bundle, EverySymbolCarriesFiveExamplesThatHighTellsApart) {
+    ASSERT_GT(LoadSymbols(), 0);
+    QuorvatPlugin pin{};
+    std::vector<QuorvatAction> actions(Library().size());
+    for (size_t i = 0; i < actions.size(); ++i) {
+        actions[i].sym = *Library()[i];
+        FieldCopy(actions[i].name, actions[i].sym.name);
+        pin.actions[pin.nactions++] = &actions[i];
+    }
+    for (const QuorvatAction &a : actions) {
+        SCOPED_TRACE(a.name);
+        const std::vector<StrokeExample> &examples = SymbolExamples(a.sym.name);
+        EXPECT_GE(examples.size(), 5u);
+        for (const StrokeExample &e : examples) {
+            QuorvatAction *got = RecogniseStroke(&pin, int(e.x.size()), e.x.data(), e.y.data(), kToleranceHigh);
+            EXPECT_EQ(got, &a) << (got ? got->name : "no match");
         }
     }
 }
