@@ -256,6 +256,41 @@ void EndStroke(QuorvatDraw *d, const GestureTrack *t, const XButtonEvent *end) {
     XFlush(dpy);
 }
 
+// Presses let go while an action waited, so their motion came in as drawn: the first this many
+// captured presses in the queue. Their handler finds the pointer already moving.
+size_t movingPresses = 0;
+
+// A press that the handler captures (not one it replays) and that it lets go only after the
+// lookup of the draw button's own window, which the right button does not need.
+bool CapturedPress(const XEvent *e) {
+    const XButtonEvent &b = e->xbutton;
+    return e->type == ButtonPress && b.window == root && !b.send_event && b.button == unsigned(grabbedButton) &&
+           grabbedButton == Button3 && (b.state & ~grabbedLocks) == 0 && editingPlugin != 1;
+}
+
+Bool CountPress(Display *, XEvent *e, XPointer n) {
+    if (CapturedPress(e)) ++*reinterpret_cast<size_t *>(n);
+    return False;  // everything stays queued for the main loop
+}
+
+// Only the newest press can hold the pointer frozen; the ones before it were let go already.
+void LetWaitingPressesMove() {
+    size_t queued = 0;
+    XEvent ev;
+    XCheckIfEvent(dpy, &ev, CountPress, reinterpret_cast<XPointer>(&queued));
+    if (queued <= movingPresses) return;
+    movingPresses = queued;
+    XChangeActivePointerGrab(dpy, unsigned(StrokeMask()), None, CurrentTime);
+    XAllowEvents(dpy, SyncPointer, CurrentTime);
+    XFlush(dpy);
+}
+
+bool TakeMovingPress(const XEvent *press) {
+    if (!movingPresses || !CapturedPress(press)) return false;
+    --movingPresses;
+    return true;
+}
+
 void SetOverlayAttributes(XSetWindowAttributes *a) {
     a->override_redirect = True;
     a->save_under = False;
@@ -292,6 +327,7 @@ QuorvatDraw *MakeQuorvatDraw() {
     SetHandler(d->wobj, CreateNotify, QuorvatAppTrackCreate);
     MakeArgbTrail();
     WatchRootFocus();
+    SetWhileActionWaits(LetWaitingPressesMove);
     return d;
 }
 
@@ -349,8 +385,10 @@ void QuorvatDrawButtonPress(void *owner, XEvent *event) {
                press->x_root, press->y_root);
     QuorvatPluginList *node = nullptr;
     long mask = StrokeMask();
+    // A press that came while an action waited was let go then (its motion is queued behind it).
+    bool moving = TakeMovingPress(event);
     // The passive grab reports no presses; a second press must reach the loop to end the stroke.
-    XChangeActivePointerGrab(dpy, unsigned(mask), None, CurrentTime);
+    if (!moving) XChangeActivePointerGrab(dpy, unsigned(mask), None, CurrentTime);
     // Synchronous mode lets motions through and freezes the pointer again at the next press or
     // release, which ends the loop. Allowing once is enough: a further request could arrive after
     // that freeze, thaw it, and leave the pointer to freeze for good at a later release.
@@ -358,7 +396,7 @@ void QuorvatDrawButtonPress(void *owner, XEvent *event) {
     // would wait behind a fast stroke's motions.
     BeginArgbTrail(press->x_root, press->y_root);
     WatchFocus();
-    XAllowEvents(dpy, SyncPointer, CurrentTime);
+    if (!moving) XAllowEvents(dpy, SyncPointer, CurrentTime);
     if (!early) FindApplication(d, press, &g);
     FindTargetWindows(&g);
     XEvent ev;

@@ -3,14 +3,14 @@
 #include "exec/execute.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <X11/keysym.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <ctime>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -35,6 +35,7 @@ struct KeyTarget {
 };
 
 void (*heldBack)() = nullptr;
+void (*whileWaits)() = nullptr;
 
 struct KnownFocus {
     bool set = false;
@@ -74,6 +75,7 @@ void SendKeys(const KeyTarget &t, const QuorvatCmd *cmd, bool xtest) {
 // Nothing else is handled while text is typed, so the user's way out is asked of the server:
 // the draw button held (its press waits frozen) or Escape down.
 bool UserStopsTyping() {
+    if (whileWaits) whileWaits();
     static KeyCode escape = XKeysymToKeycode(dpy, XK_Escape);
     Window r, c;
     int rx, ry, wx, wy;
@@ -111,13 +113,6 @@ void TypeFile(const KeyTarget &t, const XChar *name) {
     close(fd);
 }
 
-// The whole pause, also when the signal of a child that ended cuts a sleep short.
-void Pause(long ms) {
-    timespec left{ms / 1000, (ms % 1000) * 1000000L};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
-}
-
 // The window commands act on the application under the pointer, the target's client window.
 bool WindowCommand(const XChar *text, const QuorvatTarget &g) {
     if (strstr(text, "system:close")) CloseTarget(g.top, g.time);
@@ -132,7 +127,7 @@ void RunCommand(const XChar *text, const QuorvatTarget &g) {
     if (strstr(text, "system:wait")) {
         RunHeldBack();
         XSync(dpy, False);
-        Pause(250);
+        WaitReadingInput(250);
     } else if (strstr(text, "system:sync")) {
         RunHeldBack();
         XSync(dpy, False);
@@ -158,6 +153,21 @@ void OpenInternet(const QuorvatPlugin *pin, const QuorvatCmd *cmd, const XChar *
 }
 
 }  // namespace
+
+void SetWhileActionWaits(void (*fn)()) { whileWaits = fn; }
+
+void WaitReadingInput(long ms) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        XEventsQueued(dpy, QueuedAfterReading);
+        if (whileWaits) whileWaits();
+        auto now = std::chrono::steady_clock::now();
+        if (now >= end) return;
+        long left = long(std::chrono::ceil<std::chrono::milliseconds>(end - now).count());
+        pollfd p{ConnectionNumber(dpy), POLLIN, 0};
+        poll(&p, 1, int(left));  // a child's signal only ends it early
+    }
+}
 
 void SetKnownFocus(Window focus) { knownFocus = KnownFocus{focus != None, focus}; }
 
@@ -200,6 +210,9 @@ int ExecuteAction(QuorvatPlugin *pin, QuorvatAction *sa, const QuorvatTarget *ta
     for (uint32_t i = 0; i < sa->ncmds && i < uint32_t(kMaxCmds); ++i) {
         ExecuteCommand(pin, sa->cmds[i], target);
         RunHeldBack();
+        // A press that came during the command goes on moving while the next one runs.
+        XEventsQueued(dpy, QueuedAfterReading);
+        if (whileWaits) whileWaits();
     }
     return 1;
 }

@@ -23,6 +23,13 @@ void SetKnownFocus(Window focus);
 void HoldBackUntilActionStarts(void (*fn)());
 void RunHeldBack();
 
+// Called while an action waits (system:wait, typing's pauses and its looks for the user's stop)
+// with what the X connection brought meanwhile queued: capture lets a press that came go on, so
+// its motion arrives as drawn instead of merged behind a frozen pointer.
+void SetWhileActionWaits(void (*fn)());
+// Sleeps `ms`, reading the X connection meanwhile and calling that function for what arrived.
+void WaitReadingInput(long ms);
+
 // The action's commands in order, for the target (null: no window, as from a menu).
 int ExecuteAction(QuorvatPlugin *pin, QuorvatAction *sa, const QuorvatTarget *target);
 int ExecuteCommand(QuorvatPlugin *pin, QuorvatCmd *cmd, const QuorvatTarget *target);

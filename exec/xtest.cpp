@@ -224,7 +224,7 @@ void WaitUntilTaken(const Binding &b) {
     auto now = std::chrono::steady_clock::now();
     if (now >= ready) return;
     RunHeldBack();  // the stroke's overlays do not wait with us
-    usleep(useconds_t(std::chrono::duration_cast<std::chrono::microseconds>(ready - now).count()));
+    WaitReadingInput(long(std::chrono::ceil<std::chrono::milliseconds>(ready - now).count()));
 }
 
 // Gives each distinct symbol still unbound in plan[start..] a key code of its own (a binding it

@@ -10,6 +10,7 @@
 
 #include "core/state.h"
 #include "core/strutil.h"
+#include "exec/recorder.h"
 #include "store/options_file.h"
 #include "store/plugin_file.h"
 #include "support/behaviour_options.h"
@@ -66,6 +67,50 @@ TEST_F(GestureE2E, AStrokeOverXtermTypesAShellCommandIntoIt) {
     testsupport::EndChild(xterm);
     q.Kill();
     StopTwm();
+}
+
+// A fast hand draws the next strokes while the action before still waits (system:wait): each is
+// captured with its motion as drawn and runs its action; none is lost or becomes a click.
+TEST_F(GestureE2E, StrokesDrawnWhileAnActionWaitsAreEachCapturedAndRun) {
+    Recorder rec;
+    QuorvatAction *wait = DiagonalAction(CmdRun, rec.Command("wait"));
+    auto *pause = new QuorvatCmd{};
+    pause->type = CmdRun;
+    pause->text = StrDup("system:wait");
+    wait->cmds[wait->ncmds++] = pause;
+    QuorvatAction *right = DiagonalAction(CmdRun, rec.Command("right"));
+    right->sym.y[1] = right->sym.y[2] = 140;
+    WriteTestPlugin("Probe.probe", {wait, right});
+    StartQuorvat();
+    Probe p("probe", "Probe", "probe", 100, 100, 600, 400);
+    ASSERT_TRUE(p.Map());
+    XRaiseWindow(d, p.window());
+    XSync(d, False);
+    auto count = [&](const char *word) {
+        int n = 0;
+        for (const auto &w : rec.Invocations()) n += !w.empty() && w[0] == word;
+        return n;
+    };
+    Stroke(200, 150);
+    ASSERT_TRUE(WaitFor([&] { return count("wait") == 1; })) << "the waiting action did not run";
+    // Clicks and quick strokes in turn, as a fast hand makes them.
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(Click(Button3));
+        ASSERT_TRUE(MovePointer(150, 200 + 60 * i) && PressButton(Button3));
+        for (int step = 1; step <= 8; ++step) {
+            ASSERT_TRUE(MovePointer(150 + 15 * step, 200 + 60 * i));
+            usleep(500);
+        }
+        ASSERT_TRUE(ReleaseButton(Button3));
+    }
+    EXPECT_TRUE(WaitFor([&] { return count("right") == 3; }, 5000)) << count("right") << " of 3 strokes ran";
+    EXPECT_TRUE(WaitFor([&] {
+        p.Pump();
+        return p.Count(ButtonPress) >= 3;
+    })) << "the clicks arrived";
+    WaitFor([] { return false; }, 300);  // a late stray click would show now
+    p.Pump();
+    EXPECT_EQ(p.Count(ButtonPress), 3) << "a stroke became a click, or a click was lost";
 }
 
 TEST_F(GestureE2E, AStrokeOverTheBareDesktopUsesTheDesktopPlugin) {

@@ -6,7 +6,7 @@
 // drawn while that action waits; the server merges what is drawn behind a frozen pointer. It prints whether every gesture was accounted for, the program's
 // resident memory and open descriptors over the first and the last thousand gestures, zombies,
 // and whether the pointer was left free. Exit status 0 when every figure holds.
-//   soak [gestures] [spacing-ms]      (defaults 5000 and 10)
+//   soak [gestures] [spacing-ms]      (defaults 5000 and 10; "50-150" draws each spacing at random)
 // SOAK_OPEN=1 sends every gesture `spacing` after the one before, whether taken in or not: then
 // gestures drawn entirely behind a frozen pointer reach the program merged (see the figures).
 // gtest comes before the X headers, whose macros (None, Bool) would break it.
@@ -226,6 +226,8 @@ void Summarise(const std::vector<Sample> &s, long Sample::*field, int from, int 
 int main(int argc, char **argv) {
     int total = argc > 1 ? atoi(argv[1]) : 5000;
     int spacing = argc > 2 ? atoi(argv[2]) : 10;
+    const char *dash = argc > 2 ? strchr(argv[2], '-') : nullptr;
+    int spacingTo = dash ? std::max(spacing, atoi(dash + 1)) : spacing;
     if (!XInitThreads()) return 2;  // the window churn runs beside the driver
     setvbuf(stdout, nullptr, _IOLBF, 0);
     StartTwm();
@@ -288,7 +290,7 @@ int main(int argc, char **argv) {
             WaitFor([&] { return Unmaps(obs, overlay) >= strokes; }, 2000);
         if ((g + 1) % 500 == 0) fprintf(stderr, "soak: %d gestures sent\n", g + 1);
         if (g % 50 == 0) samples.push_back({g, StatusKb(pid, "VmRSS:"), Descriptors(pid), testsupport::Zombies(pid)});
-        std::this_thread::sleep_for(std::chrono::milliseconds(spacing));
+        std::this_thread::sleep_for(std::chrono::milliseconds(spacingTo == spacing ? spacing : std::uniform_int_distribution<int>(spacing, spacingTo)(rng)));
     }
     double sending = std::chrono::duration<double>(Clock::now() - t0).count();
 
@@ -329,8 +331,8 @@ int main(int argc, char **argv) {
     double freeMs = std::chrono::duration<double, std::milli>(Clock::now() - t2).count();
 
     bool ok = true;
-    printf("soak: %d gestures by XTest, %d ms apart, sent in %.1f s; the program finished %.1f s after the last\n",
-           total, spacing, sending, drain);
+    printf("soak: %d gestures by XTest, %d-%d ms apart%s, sent in %.1f s; the program finished %.1f s after the last\n",
+           total, spacing, spacingTo, open ? " (open loop)" : "", sending, drain);
     printf("  sent:");
     for (int k = 0; k < KindLast; ++k) printf(" %s %d%s", kKindNames[k], sent[k], k + 1 < KindLast ? "," : "\n");
     auto line = [&](const char *what, int got, int want) {
