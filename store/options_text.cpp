@@ -64,6 +64,15 @@ bool SetCommand(XChar (&field)[N], const std::string &value, const std::string &
 
 }  // namespace
 
+bool PreferenceRange(const std::string &name, long *lo, long *hi) {
+    for (const NumberOption &n : kNumbers) {
+        if (name != n.name) continue;
+        *lo = n.lo, *hi = n.hi;
+        return true;
+    }
+    return false;
+}
+
 std::string OptionsAsLines(const QuorvatUserOptions *opts) {
     std::string out;
     for (const NumberOption &n : kNumbers) out += std::string(n.name) + "=" + std::to_string(opts->*n.field) + "\n";

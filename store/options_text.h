@@ -11,3 +11,6 @@ std::string OptionsAsLines(const QuorvatUserOptions *opts);
 // Applies one "NAME=VALUE" word; false with `error` set (and `opts` unchanged) when the name is
 // unknown or the value does not fit it.
 bool SetOptionWord(QuorvatUserOptions *opts, const std::string &word, std::string *error);
+// The range of the numeric preference `name` (button, sensitivity, tolerance, splash,
+// showactions), the one `options` and import hold it to; false for any other name.
+bool PreferenceRange(const std::string &name, long *lo, long *hi);

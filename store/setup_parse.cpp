@@ -1,6 +1,9 @@
 // Reading the setup text back into file images. Each line is split into words and quoted texts,
 // then handled by the block it stands in (file, action, action symbol, command); every fault is
-// recorded with its line and parsing goes on. Start at ParseSetupText.
+// recorded with its line and parsing goes on. Values are held to what the program uses (the
+// preferences' ranges, key codes an X server has, symbols saved under their own name), as the
+// preferences dialog and quorvat-tool options hold them. Start at ParseSetupText.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -10,6 +13,7 @@
 #include "store/file_names.h"
 #include "store/hotkey_fit.h"
 #include "store/options_file.h"
+#include "store/options_text.h"
 #include "store/plugin_file.h"
 #include "store/setup_text.h"
 #include "store/symbol_file.h"
@@ -43,6 +47,8 @@ struct Parser {
     int iconRow = 0;
     std::vector<StrokeExample> symExamples;  // of the symbol file being read
     ExampleSet examples;                     // of every symbol file read
+    int fileLine = 0;           // the line that opened the current file block
+    int keyLine[kMaxKeys]{};    // the line of each key of the open command, 0 when not given
 };
 
 void Fail(Parser *p, const std::string &message) {
@@ -250,8 +256,10 @@ void CommandLine(Parser *p, const std::vector<Token> &t, QuorvatCmd *cmd) {
     } else if (k == "key") {
         p->keyLines = true;
         if (Arity(p, t, 3) && Number(p, t[1], 0, kMaxKeys - 1, &i) && Number(p, t[2], 0, 65535, &code) &&
-            Number(p, t[3], 0, 65535, &state))
+            Number(p, t[3], 0, 65535, &state)) {
             cmd->keycode[i] = uint16_t(code), cmd->keystate[i] = uint16_t(state);
+            p->keyLine[i] = p->line;
+        }
     } else if (k == "buttons") {
         if (!Arity(p, t, 6)) return;
         for (size_t b = 0; b < 6; ++b)
@@ -279,6 +287,7 @@ bool CmdType(Parser *p, const std::vector<Token> &t, uint8_t *type) {
 void OpenCommand(Parser *p, const std::vector<Token> &t) {
     p->stack.push_back({InCommand, p->line});
     p->keyLines = false;
+    std::fill(std::begin(p->keyLine), std::end(p->keyLine), 0);
     auto cmd = std::make_unique<QuorvatCmd>();
     CmdType(p, t, &cmd->type);
     QuorvatAction *act = p->actions.back().get();
@@ -339,8 +348,10 @@ void OptionsLine(Parser *p, const std::vector<Token> &t) {
     const Field fields[] = {{"button", &o->button},   {"sensitivity", &o->sensitivity}, {"tolerance", &o->tolerance},
                             {"splash", &o->splash},   {"showactions", &o->showactions}, {"temp1", &o->temp1},
                             {"temp2", &o->temp2},     {"temp3", &o->temp3},             {"temp4", &o->temp4}};
+    long lo = INT32_MIN, hi = INT32_MAX;
+    PreferenceRange(k, &lo, &hi);  // the preferences have ranges, the reserved fields none
     for (const Field &f : fields)
-        if (k == f.name) return SetNumber(p, t, INT32_MIN, INT32_MAX, f.value);
+        if (k == f.name) return SetNumber(p, t, lo, hi, f.value);
     if (k == "urlcmd") SetText(p, t, o->urlcmd, sizeof o->urlcmd);
     else if (k == "sndcmd") SetText(p, t, o->sndcmd, sizeof o->sndcmd);
     else if (k == "charspare2") {
@@ -350,6 +361,7 @@ void OptionsLine(Parser *p, const std::vector<Token> &t) {
 
 void TopLine(Parser *p, const std::vector<Token> &t) {
     const std::string &k = t[0].text;
+    p->fileLine = p->line;
     if (k == "symbol") {
         p->stack.push_back({InSymbolFile, p->line});
         StartFile(p, t, symbolDirectory);
@@ -371,8 +383,43 @@ void TopLine(Parser *p, const std::vector<Token> &t) {
     }
 }
 
+// The keys a hot key sends are X key codes, which run from 8 to 255; the entries past nkeys are
+// not sent and may hold anything.
+void CheckKeyCodes(Parser *p, int opened) {
+    if (p->cmds.empty()) return;
+    const QuorvatCmd *cmd = p->cmds.back().get();
+    for (int i = 0; i < cmd->nkeys && i < kMaxKeys; ++i) {
+        if (cmd->keycode[i] >= 8 && cmd->keycode[i] <= 255) continue;
+        int at = p->line;
+        p->line = p->keyLine[i] ? p->keyLine[i] : opened;
+        Fail(p, "key " + std::to_string(i) + " has the key code " + std::to_string(cmd->keycode[i]) +
+                    ", not one of 8 to 255 (nkeys " + std::to_string(cmd->nkeys) + " sends it)");
+        p->line = at;
+    }
+}
+
+// The program saves and removes a symbol under its name, so a file named otherwise could be
+// neither changed nor deleted from the editor.
+void CheckSymbolReachable(Parser *p) {
+    if (p->current.name.empty()) return;
+    std::string expected = StoreFileName(p->sym.name, QuorvatSymbolFileExt);
+    if (expected == p->current.name) return;
+    int at = p->line;
+    p->line = p->fileLine;
+    std::string name = QuoteSetupText(p->sym.name, std::strlen(p->sym.name));
+    if (!p->sym.name[0])
+        Fail(p, "the symbol has no name, so it cannot be saved or removed: give it \"name\"");
+    else if (expected.empty())
+        Fail(p, "the symbol name " + name + " is not a plain file name, so the symbol cannot be saved or removed");
+    else
+        Fail(p, "symbols/" + p->current.name + " holds the symbol " + name + ", which is saved to and removed from " +
+                    expected + ": name the file \"" + expected + "\"");
+    p->line = at;
+}
+
 // The end of a file block: the file's bytes, unless a fault was found in it.
 void FinishFile(Parser *p, Block b) {
+    if (b == InSymbolFile) CheckSymbolReachable(p);
     if (p->currentFaulty || p->current.name.empty()) return;
     if (b == InSymbolFile) {
         p->current.bytes = FormatSymbolFile(&p->sym);
@@ -410,7 +457,7 @@ void HandleLine(Parser *p, const std::vector<Token> &t) {
         if (p->stack.empty()) return Fail(p, "'end' without a block to close");
         auto [b, opened] = p->stack.back();
         p->stack.pop_back();
-        if (b == InCommand) FinishCommand(p, opened);
+        if (b == InCommand) FinishCommand(p, opened), CheckKeyCodes(p, opened);
         if (b == InSymbolFile || b == InPlugin || b == InOptions) FinishFile(p, b);
         if (b == InActionSymbol) p->iconRow = 0;
         return;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "store/atomic_file.h"
 #include "store/examples_file.h"
@@ -331,8 +332,35 @@ std::string ExportSetup(const std::string &dir, std::vector<SetupProblem> *skipp
     return out;
 }
 
-bool WriteSetupFiles(const std::string &dir, const std::vector<SetupFile> &files, std::string *error) {
+bool WriteSetupFiles(const std::string &dir, const std::vector<SetupFile> &files, std::string *error,
+                     const std::vector<std::string> &remove) {
     std::vector<StoreChange> changes;
     for (const SetupFile &f : files) changes.push_back({f.dir, f.name, false, f.bytes});
+    for (const std::string &rel : remove) {
+        size_t slash = rel.find('/');
+        changes.push_back({rel.substr(0, slash), rel.substr(slash + 1), true, {}});
+    }
     return CommitStoreChanges(dir, changes, error);
+}
+
+std::vector<std::string> FilesBesideSetup(const std::string &dir, const std::vector<SetupFile> &files,
+                                          std::vector<std::string> *foreign) {
+    std::set<std::string> held;
+    for (const SetupFile &f : files) held.insert(f.dir + "/" + f.name);
+    const struct {
+        const char *sub, *header, *ext;
+    } dirs[] = {{symbolDirectory, QuorvatSymbolFileHeaderString, QuorvatSymbolFileExt},
+                {pluginDirectory, QuorvatPluginFileHeaderString, QuorvatPluginFileExt},
+                {optionDirectory, QuorvatOptionFileHeaderString, ".user"}};
+    std::vector<std::string> beside;
+    for (const auto &d : dirs) {
+        for (const std::string &name : SortedEntries(dir + "/" + d.sub)) {
+            std::string rel = std::string(d.sub) + "/" + name;
+            if (held.count(rel)) continue;
+            bool examples = d.sub == symbolDirectory && name == kExamplesFileName;  // the library's own file
+            if (examples || LooksOurs(dir + "/" + rel, name, d.header, d.ext)) beside.push_back(rel);
+            else foreign->push_back(rel);
+        }
+    }
+    return beside;
 }

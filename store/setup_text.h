@@ -59,7 +59,15 @@ void ParseSetupText(const std::string &text, std::vector<SetupFile> *files, std:
 
 // Writes every file under `dir` as one transaction (all or none), creating the sub-directories
 // when missing. On failure `error` says which file and why, and nothing has changed.
-bool WriteSetupFiles(const std::string &dir, const std::vector<SetupFile> &files, std::string *error);
+// `remove` ("plugins/Old.qla") are removed in the same transaction.
+bool WriteSetupFiles(const std::string &dir, const std::vector<SetupFile> &files, std::string *error,
+                     const std::vector<std::string> &remove = {});
+
+// The files of `dir`'s symbols/, plugins/ and options/ that `files` does not hold, as
+// "plugins/Old.qla" in name order: what an import keeps, or removes to make the installation
+// exactly the text. What is no Quorvat file at all (a note) goes to `foreign` instead.
+std::vector<std::string> FilesBesideSetup(const std::string &dir, const std::vector<SetupFile> &files,
+                                          std::vector<std::string> *foreign);
 
 // The quoted, escaped form of `n` bytes (any byte survives), and the readable key stroke that the
 // text puts beside a key's numbers (modifier labels and the key's name on a standard keyboard).

@@ -15,7 +15,7 @@ struct ToolCommand {
 
 const ToolCommand kCommands[] = {
     {"export", ToolExport, "export [-p DIR] [-o FILE]   write the installation as text"},
-    {"import", ToolImport, "import [-p DIR] [-d DISPLAY] FILE  write the installation from a text"},
+    {"import", ToolImport, "import [-p DIR] [-d DISPLAY] [--replace] FILE  write the installation from a text"},
     {"check", ToolCheck, "check [-p DIR] [-d DISPLAY]  list damaged, foreign or unreachable files"},
     {"list", ToolList, "list [-p DIR]               plugins with their actions, and the symbols"},
     {"options", ToolOptions, "options [-p DIR] [NAME=VALUE ...]  show or change the preferences"},

@@ -66,7 +66,9 @@ struct Generator {
         QuorvatCmd *c = new QuorvatCmd{};
         c->type = uint8_t(U(8));
         c->nkeys = uint8_t(U(9));
-        for (int i = 0; i < kMaxKeys; ++i) c->keycode[i] = uint16_t(U(256)), c->keystate[i] = uint16_t(U(256));
+        // The keys sent are X key codes (8 to 255); the entries past nkeys take any value.
+        for (int i = 0; i < kMaxKeys; ++i)
+            c->keycode[i] = uint16_t(i < c->nkeys ? 8 + U(248) : U(256)), c->keystate[i] = uint16_t(U(256));
         for (uint8_t &b : c->buttons) b = uint8_t(U(3) ? 0 : U(256));
         c->flag = uint8_t(U(256)), c->checked = uint8_t(U(2)), c->spare = int32_t(rng());
         if (U(4)) {
@@ -104,7 +106,12 @@ void MakeGeneratedInstallation(const std::string &dir, int nplugins, int nsymbol
     for (int i = 0; i < nsymbols; ++i) {
         QuorvatSymbol s{};
         g.Symbol(&s);
-        WriteRaw(dir + "/symbols/sym" + std::to_string(i) + ".qls", FormatSymbolFile(&s));
+        // A symbol file is named after its symbol: "sym<i>" and any bytes a file name can hold.
+        std::string name = "sym" + std::to_string(i);
+        while (name.size() < sizeof s.name - 1 && g.U(4)) name += char(g.U(2) ? 1 + g.U(46) : 48 + g.U(208));
+        std::memset(s.name, 0, sizeof s.name);
+        std::memcpy(s.name, name.data(), name.size());
+        WriteRaw(dir + "/symbols/" + name + ".qls", FormatSymbolFile(&s));
         if (i % 3 || !s.name[0] || examples.count(s.name)) continue;
         for (uint32_t k = 0, n = 1 + g.U(3); k < n; ++k) {
             StrokeExample e;
@@ -181,6 +188,48 @@ TEST(SetupText, GeneratedInstallationOf200PluginsAnd300SymbolsSurvivesByteForByt
     RemoveTree(out);
 }
 
+// A plain import names what it keeps that the text lacks; --replace removes those files in the
+// same transaction as the writes, so a write that fails removes nothing either. What is no
+// Quorvat file at all is kept and named by both.
+TEST(SetupText, ImportKeepsAndNamesOrWithReplaceRemovesWhatTheTextLacks) {
+    std::string dir = TempDir(), full = OutputDir() + "/replace-full.txt", part = OutputDir() + "/replace-part.txt";
+    MakeGeneratedInstallation(dir, 3, 2);
+    ASSERT_EQ(RunTool({"export", "-p", dir, "-o", full}).status, 0);
+    std::vector<uint8_t> raw = ReadRaw(full);
+    std::string text(raw.begin(), raw.end());
+    size_t cut = text.find("\nplugin \"App1.qla\"");
+    size_t end = text.find("\nend\n", cut + 1) + 5;
+    ASSERT_NE(cut, std::string::npos);
+    std::string less = text.substr(0, cut) + text.substr(end);
+    WriteRaw(part, std::vector<uint8_t>(less.begin(), less.end()));
+    std::string note = "mine\n";
+    WriteRaw(dir + "/plugins/NOTES", std::vector<uint8_t>(note.begin(), note.end()));
+
+    ToolResult kept = RunTool({"import", "-p", dir, part});
+    EXPECT_EQ(kept.status, 0) << kept.err;
+    EXPECT_EQ(kept.out, "quorvat-tool import: kept plugins/App1.qla, which the text does not hold (--replace removes it)\n"
+                        "quorvat-tool import: kept plugins/NOTES, not a Quorvat file\n");
+    EXPECT_TRUE(Exists(dir + "/plugins/App1.qla"));
+
+    // A directory where the text puts a new file fails the transaction: App1.qla stays.
+    std::string extra = less + "\nsymbol \"blocked.qls\"\n  name \"blocked\"\nend\n";
+    std::string blocked = OutputDir() + "/replace-blocked.txt";
+    WriteRaw(blocked, std::vector<uint8_t>(extra.begin(), extra.end()));
+    mkdir((dir + "/symbols/blocked.qls").c_str(), 0755);
+    EXPECT_EQ(RunTool({"import", "-p", dir, "--replace", blocked}).status, 1);
+    EXPECT_TRUE(Exists(dir + "/plugins/App1.qla")) << "removed although the import failed";
+    rmdir((dir + "/symbols/blocked.qls").c_str());
+
+    ToolResult replaced = RunTool({"import", "--replace", "-p", dir, part});
+    EXPECT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_EQ(replaced.out, "quorvat-tool import: removed plugins/App1.qla, which the text does not hold\n"
+                            "quorvat-tool import: kept plugins/NOTES, not a Quorvat file\n");
+    EXPECT_FALSE(Exists(dir + "/plugins/App1.qla"));
+    ToolResult again = RunTool({"export", "-p", dir});
+    EXPECT_EQ(again.out, less) << "the installation is exactly the text";
+    RemoveTree(dir);
+}
+
 TEST(SetupText, ThreeFaultsAreAllReportedWithTheirLinesAndNothingIsWritten) {
     const std::string text =
         "QuorvatSetup 1\n"                  // 1
@@ -220,13 +269,23 @@ TEST(SetupText, EachKindOfFaultIsNamedOnItsLine) {
         {"symbol \"a.qls\"\n  name \"0123456789012345678901234567890123\"\nend\n", 3, "text longer than 31 bytes"},
         {"symbol \"a.qls\"\n  name \"a\\x00b\"\nend\n", 3, "a zero byte cannot stand"},
         {"symbol \"a/b.qls\"\nend\n", 2, "is not a plain file name"},
-        {"symbol \"a.qls\"\nend\nsymbol \"a.qls\"\nend\n", 4, "symbols/a.qls is given twice"},
+        {"symbol \"a.qls\"\n  name \"a\"\nend\nsymbol \"a.qls\"\nend\n", 5, "symbols/a.qls is given twice"},
         {"symbol \"a.qls\"\n  icon XX\nend\n", 3, "an icon row is 32 characters"},
         {"symbol \"a.qls\"\n  colour 3\nend\n", 3, "unknown line 'colour' in a symbol"},
         {"options \"default.user\"\n  button three\nend\n", 3, "'three' is not a number"},
         {"end\n", 2, "'end' without a block to close"},
         {"plugin \"p.qla\"\n  action \"x\"\n", 3, "block opened here has no 'end'"},
         {"widget \"w\"\n", 2, "expected 'symbol', 'plugin' or 'options'"},
+        // Values held to what the program uses, as quorvat-tool options holds them.
+        {"options \"default.user\"\n  button 9\nend\n", 3, "9 is out of range (1 to 5)"},
+        {"options \"default.user\"\n  tolerance 7\nend\n", 3, "7 is out of range (2 to 4)"},
+        {"options \"default.user\"\n  splash 2\nend\n", 3, "2 is out of range (0 to 1)"},
+        {"plugin \"p.qla\"\n  action \"x\"\n    command HotKey\n      nkeys 2\n      key 0 46 4\n      key 1 300 0\n"
+         "    end\n  end\nend\n", 7, "key 1 has the key code 300, not one of 8 to 255"},
+        {"plugin \"p.qla\"\n  action \"x\"\n    command HotKey\n      nkeys 1\n    end\n  end\nend\n", 4,
+         "key 0 has the key code 0, not one of 8 to 255"},
+        {"symbol \"up.qls\"\n  name \"down\"\nend\n", 2, "symbols/up.qls holds the symbol \"down\", which is saved to and removed from down.qls"},
+        {"symbol \"up.qls\"\nend\n", 2, "the symbol has no name"},
     };
     for (const Row &row : rows) {
         std::vector<SetupFile> files;
