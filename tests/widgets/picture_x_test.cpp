@@ -5,12 +5,14 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/state.h"
 #include "core/strutil.h"
@@ -123,6 +125,23 @@ TEST_F(PictureTest, TwoCharacterKeysAndShortRows) {
     EXPECT_EQ(XGetPixel(img, 2, 0) & 0xffffff, 0xff0000u);
     EXPECT_EQ(XGetPixel(img, 0, 1) & 0xffffff, 0x0000ffu);
     EXPECT_EQ(XGetPixel(img, 2, 1) & 0xffffff, 0u) << "a row too short leaves its end black";
+}
+
+// The window-manager icon reads the same text: centred on a transparent square, opaque colours.
+TEST_F(PictureTest, TheIconIsThePictureOnATransparentSquare) {
+    const char *const two[] = {"3 1 2 2", "ab c #ff0000", "ba c #0000ff", "abba"};
+    std::vector<unsigned long> icon = XpmToSquareArgb(two);
+    ASSERT_EQ(icon.size(), 2u + 9u);
+    EXPECT_EQ(icon[0], 3u);
+    EXPECT_EQ(icon[1], 3u);
+    // Row 0 of the picture is row 1 of the square; its third pixel is missing from the text.
+    EXPECT_EQ(std::vector<unsigned long>(icon.begin() + 2, icon.end()),
+              (std::vector<unsigned long>{0, 0, 0, 0xffff0000, 0xff0000ff, 0, 0, 0, 0}));
+    const char *const threeChars[] = {"1 1 1 3", "abc c #000000", "abc"};
+    EXPECT_TRUE(XpmToSquareArgb(threeChars).empty());
+    std::vector<unsigned long> logo = XpmToSquareArgb(quorvatlogo);
+    ASSERT_FALSE(logo.empty());
+    EXPECT_EQ(logo[0], unsigned(std::max(logoImage->width, logoImage->height)));
 }
 
 // Bevel of (5, 5, 20, 10): x2 = 24, y2 = 14.
