@@ -1,10 +1,11 @@
 // Fuzzes the setup text reader (an imported text is outside input): a text it takes gives files
 // the store's own readers take, and a symbol or plugin file written back as text and read again
-// gives the same bytes.
+// gives the same bytes; the examples file it makes reads back whole.
 #include <string>
 #include <vector>
 
 #include "fuzz/fuzz_common.h"
+#include "store/examples_file.h"
 #include "store/plugin_file.h"
 #include "store/setup_text.h"
 #include "store/symbol_file.h"
@@ -21,6 +22,12 @@ std::vector<uint8_t> Reread(const std::string &text) {
 
 void CheckFile(const SetupFile &f) {
     std::string text;
+    if (f.dir == "symbols" && f.name == kExamplesFileName) {
+        ExampleSet set;
+        FUZZ_CHECK(ParseExamplesFile(f.bytes.data(), f.bytes.size(), &set).empty());
+        FUZZ_CHECK(FormatExamplesFile(set) == f.bytes);
+        return;
+    }
     if (f.dir == "symbols") {
         QuorvatSymbol *sym = ParseSymbolFile(f.bytes.data(), f.bytes.size());
         FUZZ_CHECK(sym != nullptr);
