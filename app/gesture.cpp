@@ -6,8 +6,10 @@
 
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
+#include <poll.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 #include "core/state.h"
@@ -177,6 +179,9 @@ void FinishStroke(QuorvatDraw *d, const GestureTrack *t, QuorvatTarget *g, Quorv
 }
 
 QuorvatApp *repaintPending = nullptr;
+std::chrono::steady_clock::time_point repaintAsked;
+constexpr std::chrono::milliseconds kRepaintGap{2};    // a pause this long in the stroke's events
+constexpr std::chrono::milliseconds kRepaintLate{50};  // at the latest this long after the first motion
 
 // Over another application the main window follows it; over our own windows it keeps showing
 // the plugin of the application the user came from, as tracking does.
@@ -187,12 +192,16 @@ QuorvatPluginList *PluginAtFirstMotion(QuorvatApp *a, const QuorvatTarget *g) {
         return node;
     }
     QuorvatPluginList *node = UpdateQuorvatApp(a, g->cname, nullptr);
-    if (node && user->showactions) repaintPending = a;
+    if (node && user->showactions) {
+        repaintPending = a;
+        repaintAsked = std::chrono::steady_clock::now();
+    }
     return node;
 }
 
-// The repaint asked for at the first motion waits until the stroke's queued events are read, so
-// the overlay and the trail go out first and a fast stroke's action is not held up behind it.
+// The repaint asked for at the first motion waits for a pause in the stroke's events (or
+// kRepaintLate at most), so the overlay, the trail and a fast stroke's release and action go
+// out first; a stroke drawn by hand shows the plugin's actions a moment after it starts.
 void RepaintPending() {
     if (QuorvatApp *a = repaintPending) {
         repaintPending = nullptr;
@@ -201,7 +210,16 @@ void RepaintPending() {
 }
 
 void NextStrokeEvent(long mask, XEvent *ev) {
-    if (repaintPending && XCheckWindowEvent(dpy, root, mask, ev)) return;
+    while (repaintPending) {
+        if (XCheckWindowEvent(dpy, root, mask, ev)) return;
+        auto left = kRepaintLate - (std::chrono::steady_clock::now() - repaintAsked);
+        if (left <= std::chrono::steady_clock::duration::zero()) break;
+        XFlush(dpy);
+        auto wait = std::min(std::chrono::duration_cast<std::chrono::milliseconds>(left), kRepaintGap);
+        pollfd p{ConnectionNumber(dpy), POLLIN, 0};
+        if (poll(&p, 1, int(wait.count()) + 1) <= 0) break;
+        XEventsQueued(dpy, QueuedAfterReading);
+    }
     RepaintPending();
     XWindowEvent(dpy, root, mask, ev);
 }
