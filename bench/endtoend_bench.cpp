@@ -2,7 +2,9 @@
 // next to the bare server doing the same for a plain client, samples interleaved, medians:
 //   start-up: exec -> the draw button's grab held, beside a minimal client and an xdpyinfo run;
 //   a stroke of 300 and of 1,000 distinct motions (1 px apart): first motion -> key at the
-//   application, beside the delivery of the same burst (press, motions, release) to a client;
+//   application, beside the delivery of the same burst (press, motions, release) to a client,
+//   also with a 32 x 32 cursor over that client (Xvfb draws the cursor in software at every
+//   motion, and the program's stroke shows its 32 x 32 hand; the bare root's cursor is empty);
 //   press -> the pointer let go (beside one round trip), release -> key, release -> a Run
 //   command's effect, 20,000 motions in one stroke, and the
 //   resident memory before and after 1,000 gestures. Each program runs with every behaviour
@@ -425,6 +427,34 @@ struct Bench {
         return ms;
     }
 
+    // The same under a 32 x 32 cursor, as large as the hand that a stroke shows.
+    double BareDeliveryUnderCursor(int x, int y, const Path &path) {
+        if (!bigCursor) {
+            static const unsigned char ones[128] = {
+                0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+                0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+                0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+                0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+                0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+                0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+                0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+                0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
+            Window r = DefaultRootWindow(app.d);
+            Pixmap bits = XCreateBitmapFromData(app.d, r, reinterpret_cast<const char *>(ones), 32, 32);
+            XColor fg{}, bg{};
+            fg.red = fg.green = fg.blue = 0xffff;
+            bigCursor = XCreatePixmapCursor(app.d, bits, bits, &fg, &bg, 3, 7);
+            XFreePixmap(app.d, bits);
+        }
+        XDefineCursor(app.d, app.w, bigCursor);
+        XSync(app.d, False);
+        double ms = BareDelivery(x, y, path);
+        XUndefineCursor(app.d, app.w);
+        XSync(app.d, False);
+        return ms;
+    }
+    Cursor bigCursor = None;
+
     // The motions are sent and given time to be drawn; then the release alone is timed.
     Clock::time_point MovedThenRelease(int button, int x, int y, const Path &path) {
         if (button == Button3) {
@@ -528,7 +558,7 @@ int main(int argc, char **argv) {
     b.rec.Start();
     b.WritePlugin();
 
-    std::vector<double> xdpyinfo, minimal, roundTrip, d300, d1000, bareRel, spawnAlone, d20k;
+    std::vector<double> xdpyinfo, minimal, roundTrip, d300, d1000, bareRel, spawnAlone, d20k, c300, c1000;
     for (int i = 0; i < samples; ++i) {
         for (Figures &f : progs) {
             b.WriteOptions(f.firstRun);
@@ -549,8 +579,10 @@ int main(int argc, char **argv) {
                 f.press.push_back(b.pressToLetGo);
                 roundTrip.push_back(b.roundTrip);
                 d300.push_back(b.BareDelivery(kStartX, kStartY, Staircase(kStartX, kStartY, 300)));
+                c300.push_back(b.BareDeliveryUnderCursor(kStartX, kStartY, Staircase(kStartX, kStartY, 300)));
                 f.s1000.push_back(b.StrokeToKey(kStartX, kStartY, Staircase(kStartX, kStartY, 1000)));
                 d1000.push_back(b.BareDelivery(kStartX, kStartY, Staircase(kStartX, kStartY, 1000)));
+                c1000.push_back(b.BareDeliveryUnderCursor(kStartX, kStartY, Staircase(kStartX, kStartY, 1000)));
             }
             for (int i = 0; i < 3; ++i) {
                 f.relKey.push_back(b.ReleaseToKey());
@@ -582,7 +614,9 @@ int main(int argc, char **argv) {
         Row("start-up: exec -> draw-button grab held", f.startup, "connect, one round trip, exit", minimal);
         Row("press -> pointer let go (AllowEvents seen)", f.press, "one round trip", roundTrip);
         Row("300 distinct motions: first motion -> key", f.s300, "burst delivered to a client", d300);
+        Row("300 distinct motions: first motion -> key", f.s300, "the same, a 32x32 cursor shown", c300);
         Row("1,000 distinct motions: first motion -> key", f.s1000, "burst delivered to a client", d1000);
+        Row("1,000 distinct motions: first motion -> key", f.s1000, "the same, a 32x32 cursor shown", c1000);
         Row("release -> key at the application", f.relKey, "release delivered to a client", bareRel);
         Row("release -> a Run command's effect", f.relRun, "spawn alone", spawnAlone);
         Row("20,000 motions: first motion -> stroke over", f.s20k, "burst delivered to a client", d20k);
