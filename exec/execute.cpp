@@ -64,12 +64,15 @@ void SendKey(const KeyTarget &t, unsigned keycode, unsigned keystate, bool xtest
     else SendHotKey(t.win, t.at->winx, t.at->winy, keycode, keystate, t.at->rootx, t.at->rooty);
 }
 
-// A hot key whose text names a key of this keyboard sends that key, wherever its stored codes
-// were recorded; otherwise, and for menu letters, the stored keys go out as they are.
+// A hot key whose text names a key of this keyboard sends that key, and menu letters the keys that
+// type them here, wherever their stored codes were recorded; otherwise the stored keys go out.
 void SendKeys(const KeyTarget &t, const QuorvatCmd *cmd, bool xtest) {
     unsigned keycode, keystate;
     if (HotKeyByText(cmd, &keycode, &keystate)) return SendKey(t, keycode, keystate, xtest);
-    for (int i = 0; i < cmd->nkeys && i < kMaxKeys; ++i) SendKey(t, cmd->keycode[i], cmd->keystate[i], xtest);
+    for (int i = 0; i < cmd->nkeys && i < kMaxKeys; ++i) {
+        if (!MenuKeyByText(cmd, i, &keycode, &keystate)) keycode = cmd->keycode[i], keystate = cmd->keystate[i];
+        SendKey(t, keycode, keystate, xtest);
+    }
 }
 
 // Nothing else is handled while text is typed, so the user's way out is asked of the server:

@@ -74,6 +74,16 @@ bool HotKeyByText(const QuorvatCmd *cmd, unsigned *keycode, unsigned *keystate) 
     return ResolveHotKeyText(cmd->text, keycode, keystate);
 }
 
+bool MenuKeyByText(const QuorvatCmd *cmd, int i, unsigned *keycode, unsigned *keystate) {
+    // The letters were turned into keys with the character table of the keyboard they were made on.
+    if (!cmd || cmd->type != CmdMenu || !cmd->text || i < 0 || i >= cmd->nkeys ||
+        strlen(cmd->text) != size_t(cmd->nkeys) || !HasBehaviour(user, BehaveXTest))
+        return false;
+    if (!CharToKeycode(cmd->text[i], keycode, keystate)) return false;
+    *keystate |= Mod1Mask;
+    return true;
+}
+
 bool HotKeySentStroke(const QuorvatCmd *cmd, unsigned *keycode, unsigned *keystate) {
     if (HotKeyByText(cmd, keycode, keystate)) return true;
     if (!cmd || cmd->type != CmdHotKey || cmd->nkeys != 1 || !HasBehaviour(user, BehaveXTest)) return false;

@@ -19,6 +19,9 @@ bool ResolveHotKeyText(const XChar *text, unsigned *keycode, unsigned *keystate)
 // The stroke to send for a HotKey command of one key when hot keys follow the layout (with XTest
 // delivery, the desktop behaviour); false: the stored keys are sent as they are.
 bool HotKeyByText(const QuorvatCmd *cmd, unsigned *keycode, unsigned *keystate);
+// Key i of a Menu command when menu letters follow the layout (with XTest delivery): the key that
+// types letter i of its text on this keyboard, with Alt. False: send the stored key i.
+bool MenuKeyByText(const QuorvatCmd *cmd, int i, unsigned *keycode, unsigned *keystate);
 // The stroke a HotKey command of one key sends on this keyboard when hot keys follow the layout:
 // its text's keys, else its stored key. False with every flag off (the command shows as stored).
 bool HotKeySentStroke(const QuorvatCmd *cmd, unsigned *keycode, unsigned *keystate);

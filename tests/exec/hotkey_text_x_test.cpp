@@ -33,6 +33,9 @@ protected:
     static unsigned Key(KeySym s) { return XKeysymToKeycode(dpy, s); }
     // Loads a layout and takes the change in as the program's MappingNotify handler does.
     static void UseLayout(const std::string &name) {
+        // Xlib asks for the keyboard map's change events after its first lookup, in a request it
+        // only sends with the next flush: without this one the first change would go unseen.
+        XSync(dpy, False);
         ASSERT_TRUE(LoadXkbLayout(name)) << name;
         XSync(dpy, False);
         while (XPending(dpy)) {
@@ -101,6 +104,34 @@ TEST_F(HotKeyText, OnlyAOneKeyHotKeyWithXTestDeliveryFollowsItsText) {
     cmd.nkeys = 1;
     cmd.type = CmdMenu;
     EXPECT_FALSE(HotKeyByText(&cmd, &code, &state));
+    user = nullptr;
+}
+
+// Menu letters made on a US keyboard ("wz": keys 25 and 52 with Alt) on a French one, where w and
+// z trade places: with XTest delivery each letter takes its key here; with every flag off, or a text
+// that does not match the keys one for one, the stored keys.
+TEST_F(HotKeyText, MenuLettersFollowTheLayoutWithXTestDelivery) {
+    QuorvatUserOptions opts{};
+    DefaultUserOptions(&opts);
+    user = &opts;
+    QuorvatCmd cmd{};
+    cmd.type = CmdMenu;
+    cmd.nkeys = 2;
+    cmd.keycode[0] = 25, cmd.keystate[0] = Mod1Mask;
+    cmd.keycode[1] = 52, cmd.keystate[1] = Mod1Mask;
+    cmd.text = const_cast<XChar *>("wz");
+    UseLayout("fr");
+    unsigned code = 0, state = 0;
+    EXPECT_FALSE(MenuKeyByText(&cmd, 0, &code, &state)) << "every flag off";
+    SetBehaviour(&opts, BehaveXTest, true);
+    ASSERT_TRUE(MenuKeyByText(&cmd, 0, &code, &state));
+    EXPECT_EQ(code, 52u);
+    EXPECT_EQ(state, unsigned(Mod1Mask));
+    ASSERT_TRUE(MenuKeyByText(&cmd, 1, &code, &state));
+    EXPECT_EQ(code, 25u);
+    cmd.text = const_cast<XChar *>("w");
+    EXPECT_FALSE(MenuKeyByText(&cmd, 0, &code, &state)) << "letters and keys do not match one for one";
+    UseLayout("us");
     user = nullptr;
 }
 
