@@ -118,6 +118,7 @@ bool IsOwnWindow(const XButtonEvent *press, const QuorvatTarget *g) {
 void FindApplication(const QuorvatDraw *d, const XButtonEvent *press, QuorvatTarget *g) {
     *g = QuorvatTarget{};
     g->time = CurrentTime;
+    g->pressTime = press->time;
     Window pressed;
     if (!PressedWindow(d, press, &pressed)) {
         FindTargetApplication(None, press->x_root, press->y_root, g);
@@ -169,7 +170,7 @@ void FinishStroke(QuorvatDraw *d, const GestureTrack *t, QuorvatTarget *g, Quorv
     if (t->drawmoved >= user->sensitivity && RecordStroke(t->npts, t->xbuf, t->ybuf)) return;
     if (t->drawmoved < user->sensitivity) {
         // Our own windows take the synthetic click they were made for, whatever the delivery.
-        if (!g->own && XTestDeliveryOn()) XTestClickThroughGrab(g->rootx, g->rooty);
+        if (!g->own && XTestDeliveryOn()) XTestClickThroughGrab(g->rootx, g->rooty, g->pressTime, g->time);
         else if (g->click) SendClick(g);
     } else if (node) {
         StrokeFeedback(MatchStroke(node->plugin, t, g), release->x_root, release->y_root);

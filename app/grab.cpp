@@ -6,6 +6,8 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
+
 #include "core/state.h"
 #include "exec/xtest.h"
 #include "runtime/base_display.h"
@@ -109,12 +111,15 @@ int MoveDrawButton(int button) {
     return grabbedButton;
 }
 
-void XTestClickThroughGrab(int rootx, int rooty) {
+void XTestClickThroughGrab(int rootx, int rooty, Time pressed, Time released) {
+    // Server times wrap around after 49 days; a release "before" its press is a short click.
+    unsigned long held = released >= pressed ? released - pressed : 0;
+    unsigned long hold = std::clamp(held, kClickMinMs, kClickMaxMs);
     int button = grabbedButton;
     unsigned locks = grabbedLocks;
     if (!button) return;
     UngrabExcept(button, locks, 0, 0);
-    XTestClick(unsigned(button), rootx, rooty);
+    XTestClick(unsigned(button), rootx, rooty, hold);
     ForEachCombination(locks, [&](unsigned c) { Grab(button, c); });
     XFlush(dpy);
 }

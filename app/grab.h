@@ -27,5 +27,8 @@ unsigned ModifierOfKeysym(KeySym sym);
 // Lock, and the modifiers that carry Num_Lock and Scroll_Lock (found from the modifier map).
 unsigned LockKeyModifiers();
 // A short press replayed as a real click: the grab lets go, XTest clicks the grabbed button at
-// root (rootx, rooty), the grab is taken again, so the injected press is never captured.
-void XTestClickThroughGrab(int rootx, int rooty);
+// root (rootx, rooty), the grab is taken again, so the injected press is never captured. The
+// click lasts as long as the user's own, press to release, within kClickMinMs to kClickMaxMs:
+// applications that open a menu on the press and choose on the release need the two apart.
+constexpr unsigned long kClickMinMs = 30, kClickMaxMs = 100;
+void XTestClickThroughGrab(int rootx, int rooty, Time pressed, Time released);

@@ -325,10 +325,10 @@ void XTestTypeText(const std::string &text) {
     }
 }
 
-void XTestClick(unsigned button, int rootx, int rooty) {
+void XTestClick(unsigned button, int rootx, int rooty, unsigned long holdMs) {
     XTestFakeMotionEvent(dpy, screen, rootx, rooty, CurrentTime);
     XTestFakeButtonEvent(dpy, button, True, CurrentTime);
-    XTestFakeButtonEvent(dpy, button, False, CurrentTime);
+    XTestFakeButtonEvent(dpy, button, False, holdMs);
     XSync(dpy, False);
 }
 

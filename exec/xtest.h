@@ -32,9 +32,10 @@ void XTestReleaseBindings();
 void SetKnownKeyboardState(bool known, unsigned state = 0);
 // The kept modifier map is stale: the server reported a changed modifier mapping.
 void ForgetModifierMap();
-// A real click of `button` at root (rootx, rooty): motion there, press, release, synchronised so
-// the server has delivered it before the caller takes a grab again.
-void XTestClick(unsigned button, int rootx, int rooty);
+// A real click of `button` at root (rootx, rooty): motion there, press, and the release holdMs
+// later (the server waits, so the application sees a click of that length), synchronised so the
+// server has delivered it before the caller takes a grab again.
+void XTestClick(unsigned button, int rootx, int rooty, unsigned long holdMs = 0);
 
 // The key symbol that types Unicode character cp (NoSymbol for none): Latin-1 symbols for the
 // printable Latin-1 range, the Unicode symbols (0x1000000 + cp) above it.

@@ -38,6 +38,7 @@ struct QuorvatTarget {
     int clickx, clicky;  // the pointer in the click window
     int winx, winy;      // in the key window when there is one, else in the click window
     int rootx, rooty;    // the press, root coordinates
+    Time pressTime;      // the press
     Time time;           // the release (CurrentTime until it came)
     bool own;            // a window of this program
 };
