@@ -154,11 +154,44 @@ void ExpectSoundActions(QuorvatPlugin *pin) {
     }
 }
 
+// A stock xterm turns Control-Shift-c into ^C and Control-d only ends an idle shell; the terminal
+// x-terminal-emulator starts is UXTerm. Closing is asked of the window, wherever it runs.
+TEST_F(Bundle, TheTerminalPluginsHoldOnlyWhatAStockXtermDoesAndClosingIsAWindowCommand) {
+    ASSERT_GT(LoadPlugins(), 0);
+    auto commandOf = [](const char *cls, const char *action) -> const QuorvatCmd * {
+        QuorvatPlugin *pin = FindPlugin(cls);
+        for (int i = 0; pin && i < pin->nactions; ++i)
+            if (std::string(pin->actions[i]->name) == action) return pin->actions[i]->cmds[0];
+        return nullptr;
+    };
+    struct Row {
+        const char *cls, *action;
+        QuorvatCmdType type;
+        const char *text;
+    };
+    const Row rows[] = {
+        {"XTerm.xterm", "Paste", CmdHotKey, "Shift-Insert"},   {"XTerm.xterm", "New Window", CmdRun, "xterm"},
+        {"XTerm.xterm", "Close", CmdRun, "system:close"},      {"UXTerm.xterm", "Paste", CmdHotKey, "Shift-Insert"},
+        {"UXTerm.xterm", "New Window", CmdRun, "uxterm"},      {"UXTerm.xterm", "Close", CmdRun, "system:close"},
+        {"Default", "Close Window", CmdRun, "system:close"},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(std::string(r.cls) + " " + r.action);
+        const QuorvatCmd *c = commandOf(r.cls, r.action);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->type, r.type);
+        EXPECT_STREQ(c->text, r.text);
+    }
+    EXPECT_EQ(commandOf("XTerm.xterm", "Copy"), nullptr);
+    EXPECT_EQ(commandOf("UXTerm.xterm", "Copy"), nullptr);
+}
+
 TEST_F(Bundle, EachPluginHoldsItsApplicationsActionsOnLibrarySymbols) {
     ASSERT_GT(LoadSymbols(), 0);
     const std::map<std::string, std::vector<std::string>> want = {
         {"Default", {"Show Quorvat", "Terminal", "Close Window"}},
-        {"XTerm.xterm", {"Copy", "Paste", "New Window", "Close"}},
+        {"XTerm.xterm", {"Paste", "New Window", "Close"}},
+        {"UXTerm.xterm", {"Paste", "New Window", "Close"}},
         {"Gnome-terminal.gnome-terminal", {"Copy", "Paste", "New Window", "Close"}},
         {"firefox.Navigator", {"Back", "Forward", "Reload", "New Tab", "Close Tab", "Top", "Bottom"}},
         {"firefox-esr.Navigator", {"Back", "Forward", "Reload", "New Tab", "Close Tab", "Top", "Bottom"}},

@@ -60,7 +60,7 @@ TEST_F(ToolFiles, OptionsShowsTheDefaultsAndWritesOnlyWhenAValueIsSet) {
 TEST(ToolList, NamesEachPluginWithItsClassAndActionsThenTheSymbols) {
     ToolResult r = RunTool({"list", "-p", QUORVAT_BUNDLE_DIR});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("Plugins (6):\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Plugins (7):\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("XTerm  (class \"XTerm.xterm\", plugins/XTerm.xterm.qla)\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("[down] HotKey \"Shift-Insert\"\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Symbols (12):\n  L-down-right\n  M\n"), std::string::npos) << "in the editor's byte order";
