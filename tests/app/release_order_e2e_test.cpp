@@ -58,7 +58,7 @@ protected:
         app = XCreateSimpleWindow(d, RootWindow(d, s), 600, 0, 424, 768, 0, 0, WhitePixel(d, s));
         XClassHint ch{const_cast<char *>("order"), const_cast<char *>("Order")};
         XSetClassHint(d, app, &ch);
-        XSelectInput(d, app, KeyPressMask | ButtonPressMask | StructureNotifyMask);
+        XSelectInput(d, app, KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask);
         XSelectInput(d, RootWindow(d, s), SubstructureNotifyMask);
         XMapRaised(d, app);
         ASSERT_TRUE(WaitFor([&] {
@@ -73,7 +73,7 @@ protected:
     // The events since the last call, read in order: the key at the application, a press at it,
     // and an overlay's unmap, as positions in that order (-1: not seen).
     struct Seen {
-        int key = -1, press = -1, unmap = -1;
+        int key = -1, press = -1, release = -1, unmap = -1;
     };
     Seen ReadUntil(bool press) {
         Seen s;
@@ -85,10 +85,12 @@ protected:
                 XNextEvent(d, &e);
                 if (e.type == KeyPress && e.xkey.window == app && s.key < 0) s.key = n;
                 if (e.type == ButtonPress && e.xbutton.window == app && s.press < 0) s.press = n;
+                if (e.type == ButtonRelease && e.xbutton.window == app && s.release < 0) s.release = n;
                 if (e.type == UnmapNotify && s.unmap < 0 && IsOverlay(e.xunmap.window)) s.unmap = n;
                 ++n;
             }
-            return s.key >= 0 && s.unmap >= 0 && (!press || s.press >= 0);
+            // The replayed click lasts some milliseconds: the program ends only after its release.
+            return s.key >= 0 && s.unmap >= 0 && (!press || s.release >= 0);
         });
         return s;
     }
