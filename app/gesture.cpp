@@ -151,6 +151,11 @@ void SendClick(const QuorvatTarget *g) {
     XSendEvent(dpy, g->click, True, 0xffffff, &e);
 }
 
+const QuorvatAction *Noted(const QuorvatAction *ran) {
+    if (ran) QuorvatAppStrokeRecognised();
+    return ran;
+}
+
 QuorvatAction *MatchStroke(QuorvatPlugin *pin, const GestureTrack *t, const QuorvatTarget *g) {
     if (!pin) return nullptr;
     return PluginRecognise(pin, t->npts, t->xbuf, t->ybuf, g);
@@ -173,9 +178,9 @@ void FinishStroke(QuorvatDraw *d, const GestureTrack *t, QuorvatTarget *g, Quorv
         if (!g->own && XTestDeliveryOn()) XTestClickThroughGrab(g->rootx, g->rooty, g->pressTime, g->time);
         else if (g->click) SendClick(g);
     } else if (node) {
-        StrokeFeedback(MatchStroke(node->plugin, t, g), release->x_root, release->y_root);
+        StrokeFeedback(Noted(MatchStroke(node->plugin, t, g)), release->x_root, release->y_root);
     } else if (UsesDefaultPlugin(d, g, release)) {
-        StrokeFeedback(MatchStroke(DefaultPlugin, t, g), release->x_root, release->y_root);
+        StrokeFeedback(Noted(MatchStroke(DefaultPlugin, t, g)), release->x_root, release->y_root);
     }
 }
 

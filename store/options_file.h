@@ -28,6 +28,7 @@ enum BehaviourFlag : int32_t {
     BehaveNoDownloadOffer = 8,   // no download dialog for applications without a plugin
     BehaveFeedback = 16,         // show the action's name, or "No match", after each stroke
     BehaveClickMenus = 64,       // menus open on a click and stay open until a choice
+    BehaveGuide = 128,           // the main window says how to start and what an empty plugin needs
 };
 // 1 when `flag` is on in `opts` (null: off).
 int HasBehaviour(const QuorvatUserOptions *opts, int32_t flag);

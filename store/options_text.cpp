@@ -37,6 +37,7 @@ const FlagOption kFlags[] = {
     {"download_offer", BehaveNoDownloadOffer, true},
     {"feedback", BehaveFeedback, false},
     {"click_menus", BehaveClickMenus, false},
+    {"guide", BehaveGuide, false},
 };
 
 bool ParseLong(const std::string &s, long *v) {

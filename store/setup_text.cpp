@@ -103,7 +103,8 @@ std::string BehaviourComment(const QuorvatUserOptions *opts) {
                           {BehaveDefaultFallback, "default_fallback"},
                           {BehaveNoDownloadOffer, "no_download_offer"},
                           {BehaveFeedback, "feedback"},
-                          {BehaveClickMenus, "click_menus"}};
+                          {BehaveClickMenus, "click_menus"},
+                          {BehaveGuide, "guide"}};
     std::string names;
     for (const Flag &f : flags)
         if (opts->temp2 & f.bit) names += std::string(" ") + f.name;

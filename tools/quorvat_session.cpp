@@ -182,7 +182,7 @@ void FitOptionsToMachine(QuorvatUserOptions *opts) {
         break;
     }
     for (int32_t flag : {BehaveXTest, BehaveLockKeys, BehaveDefaultFallback, BehaveFeedback, BehaveNoDownloadOffer,
-                         BehaveClickMenus})
+                         BehaveClickMenus, BehaveGuide})
         SetBehaviour(opts, flag, true);
     // Shape matching: a new user's strokes are other people's drawings of the bundled symbols.
     opts->tolerance = kToleranceHigh;
@@ -259,6 +259,12 @@ int main(int argc, char **argv) {
     bool set = true;
     if (access((dest + "/" + optionDirectory + "/" + kUserOptionsFileName).c_str(), F_OK) != 0) {
         set = SetUpInstallation(templ, dest);
+        if (set)
+            printf("quorvat-session: Quorvat is installed in %s (your symbols, plugins and preferences).\n"
+                   "Try first: hold the right button, draw an L (down, then right) on the desktop and let go;\n"
+                   "the Default plugin opens a terminal. Help > Index in Quorvat's window tells the rest.\n",
+                   dest.c_str());
+        fflush(stdout);
     } else if (IsDir(templ)) {
         TakeNewBundledFiles(templ, dest, false);  // a file it cannot add is named; Quorvat starts all the same
     }

@@ -15,6 +15,6 @@ inline void WriteBehaviourOptions(int32_t flags) {
     QuorvatUserOptions opts{};
     DefaultUserOptions(&opts);
     opts.splash = 0;
-    for (int32_t f = 1; f <= BehaveClickMenus; f <<= 1) SetBehaviour(&opts, f, (flags & f) != 0);
+    for (int32_t f = 1; f <= BehaveGuide; f <<= 1) SetBehaviour(&opts, f, (flags & f) != 0);
     ASSERT_TRUE(SaveUserOptions(&opts, kUserOptionsFileName)) << "writing the options";
 }

@@ -151,6 +151,8 @@ TEST_F(InstallE2E, FirstRunSetsUpTheUsersDirectoryForThisMachineAndTheSecondReus
         EXPECT_TRUE(WaitFor([&] { return DrawButtonGrabbed(d, 3); }, 10000)) << s.Stderr();
         s.Stop();
         EXPECT_EQ(s.Stderr(), "");
+        EXPECT_EQ(s.Stdout().rfind("quorvat-session: Quorvat is installed in " + mine + " ", 0), 0u) << s.Stdout();
+        EXPECT_NE(s.Stdout().find("Try first: hold the right button"), std::string::npos) << s.Stdout();
     }
     for (std::string sub : {"symbols", "plugins", "help"})
         EXPECT_EQ(Listing(mine + "/" + sub).size(), Listing(prefix + "/share/quorvat/" + sub).size()) << sub;
@@ -162,7 +164,8 @@ TEST_F(InstallE2E, FirstRunSetsUpTheUsersDirectoryForThisMachineAndTheSecondReus
     EXPECT_STREQ(o.urlcmd, "xdg-open %s");
     EXPECT_STREQ(o.sndcmd, "paplay %s") << "the first of pw-play, paplay and aplay found";
     for (int32_t flag :
-         {BehaveXTest, BehaveLockKeys, BehaveDefaultFallback, BehaveFeedback, BehaveNoDownloadOffer, BehaveClickMenus})
+         {BehaveXTest, BehaveLockKeys, BehaveDefaultFallback, BehaveFeedback, BehaveNoDownloadOffer, BehaveClickMenus,
+          BehaveGuide})
         EXPECT_TRUE(HasBehaviour(&o, flag)) << flag;
     EXPECT_EQ(o.tolerance, kToleranceHigh) << "a new installation recognises shapes";
 

@@ -306,4 +306,40 @@ TEST_F(MainWindow, TheWindowManagersCloseHidesTheWindowAndShowQuorvatRaisesIt) {
     EXPECT_TRUE(PumpUntil([] { return Viewable(app->window); }));
 }
 
+// With the hints on, the panel says how to start (in the free last row) until a stroke is
+// recognised, and an empty plugin says how to add an action; with them off the panel is as ever.
+TEST_F(MainWindow, TheGuideSaysHowToStartAndWhatAnEmptyPluginNeeds) {
+    uint32_t hint = Rgb(dgrey);
+    int top = app->icony + 2, bottom = app->height - app->border - 2, w = app->width - 2 * app->border - 20;
+    int lastRow = app->icony + 8 + 2 * Pitch();
+    auto inkMiddle = [&] { return InkIn(app->window, app->border + 2, lastRow - Pitch(), w, Pitch(), hint); };
+    auto inkLastRow = [&] { return InkIn(app->window, app->border + 2, lastRow, w, bottom - lastRow, hint); };
+    QuorvatPlugin *empty = TestPlugin("Empty.app", 0), *three = TestPlugin("Three.app", 3);
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "hints on" : "hints off");
+        SetBehaviour(user, BehaveGuide, on);
+        Show(empty);
+        EXPECT_EQ(inkMiddle().count > 0, on) << "No actions yet";
+        EXPECT_EQ(inkLastRow().count > 0, on) << "Hold the right button and draw";
+        Show(three);
+        EXPECT_EQ(inkMiddle().count, 0);
+        Ink right = inkLastRow();
+        EXPECT_EQ(right.count > 0, on);
+        if (!on) continue;
+        user->button = Button2;
+        DrawQuorvatApp(app);
+        Ink middle = inkLastRow();
+        EXPECT_LT(middle.left, right.left) << "\"the middle button\" is the longer line";
+        user->button = Button3;
+        Show(TestPlugin("Full.app", 13));
+        EXPECT_EQ(InkIn(app->window, app->border + 2, top, w, bottom - top, hint).count, 0)
+            << "no hint over a third row of actions";
+        Show(three);
+        QuorvatAppStrokeRecognised();
+        PumpWidgets();
+        EXPECT_EQ(inkLastRow().count, 0) << "gone after the first recognised stroke";
+    }
+    SetBehaviour(user, BehaveGuide, false);
+}
+
 }  // namespace

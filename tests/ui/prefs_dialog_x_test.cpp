@@ -191,7 +191,7 @@ TEST_F(PrefsDialogTest, BehaviourBoxesSetTheFlagsInTheReservedFields) {
         int box;
         int32_t flags;  // temp2 after ticking the box from the defaults
     } rows[] = {{0, BehaveXTest}, {1, BehaveLockKeys}, {2, BehaveDefaultFallback},
-                {3, BehaveNoDownloadOffer}, {4, BehaveFeedback}, {5, BehaveClickMenus}};
+                {3, BehaveNoDownloadOffer}, {4, BehaveFeedback}, {5, BehaveClickMenus}, {6, BehaveGuide}};
     for (const Row &r : rows) {
         Open();
         ClickSettled(opt->behave[r.box]->window, 6, 6);

@@ -5,10 +5,13 @@
 
 #include <X11/Xutil.h>
 
+#include <string>
+
 #include "core/state.h"
 #include "core/strutil.h"
 #include "exec/execute.h"
 #include "runtime/base_display.h"
+#include "store/options_file.h"
 #include "store/plugin_file.h"
 #include "ui/main/clipboard.h"
 #include "ui/main/menubar.h"
@@ -27,6 +30,7 @@ const XChar *labelCut = "Cut";
 const XChar *labelCopy = "Copy";
 const XChar *labelPaste = "Paste";
 const XChar *labelEditSymbol = "Edit Symbol";
+const XChar *labelNoActionsYet = "No actions yet: Action \u2192 New";
 
 namespace {
 
@@ -157,6 +161,51 @@ void InvertCell(QuorvatApp *a, int n) {
     XSetFunction(dpy, a->gc, GXcopy);
 }
 
+bool strokeRecognised = false;  // the start hint stands until the first recognised stroke of the run
+
+std::string DrawButtonWords(int button) {
+    switch (button) {
+        case Button1: return "the left button";
+        case Button2: return "the middle button";
+        case Button3: return "the right button";
+        default: return "button " + std::to_string(button);
+    }
+}
+
+// Centred on the icon panel's width, at `baseline`. The text font is Latin-1: a UTF-8 arrow in the
+// text is drawn with lines.
+void DrawHintLine(QuorvatApp *a, int baseline, const std::string &text) {
+    constexpr int kArrow = 12;
+    const std::string arrow = "\u2192";
+    size_t at = text.find(arrow);
+    std::string head = text.substr(0, at), tail = at == std::string::npos ? "" : text.substr(at + arrow.size());
+    int hw = XTextWidth(txtFontinfo, head.c_str(), int(head.size()));
+    int tw = XTextWidth(txtFontinfo, tail.c_str(), int(tail.size()));
+    int w = hw + (tail.empty() ? 0 : kArrow + tw);
+    int panelw = a->width - 2 * a->border - kScrollbarWidth;
+    int x = a->border + (panelw - w) / 2;
+    XDrawString(dpy, a->window, a->gc, x, baseline, head.c_str(), int(head.size()));
+    if (tail.empty()) return;
+    int ay = baseline - txtFontinfo->ascent / 2 + 1, ax = x + hw + 1, bx = x + hw + kArrow - 2;
+    XDrawLine(dpy, a->window, a->gc, ax, ay, bx, ay);
+    XDrawLine(dpy, a->window, a->gc, bx - 3, ay - 3, bx, ay);
+    XDrawLine(dpy, a->window, a->gc, bx - 3, ay + 3, bx, ay);
+    XDrawString(dpy, a->window, a->gc, x + hw + kArrow, baseline, tail.c_str(), int(tail.size()));
+}
+
+// With the hints on: how to start, until a stroke was recognised, in the grid's last row when it
+// is free; and what an empty plugin needs, in the middle of the panel.
+void DrawGuide(QuorvatApp *a) {
+    if (!HasBehaviour(user, BehaveGuide) || !txtFontinfo) return;
+    XSetForeground(dpy, a->gc, dgrey.pixel);
+    int bottom = a->height - a->border;
+    if (a->nicons == 0)
+        DrawHintLine(a, (a->icony + bottom) / 2 + txtFontinfo->ascent / 2, labelNoActionsYet);
+    if (!strokeRecognised && a->nicons <= (a->nrows - 1) * a->ncols)
+        DrawHintLine(a, bottom - 12, "Hold " + DrawButtonWords(user ? user->button : Button3) + " and draw");
+    XSetForeground(dpy, a->gc, black.pixel);
+}
+
 void DrawIconPanel(QuorvatApp *a) {
     int w = a->width - 2 * a->border, h = a->height - a->border - a->icony;
     XSetForeground(dpy, a->gc, white.pixel);
@@ -182,7 +231,14 @@ void DrawQuorvatApp(void *obj, XEvent *) {
         XSetForeground(dpy, a->gc, black.pixel);
         DrawActionName(a, action->name, x, y);
     }
+    DrawGuide(a);
     InvertCell(a, a->selected - a->icontop);
+}
+
+void QuorvatAppStrokeRecognised() {
+    if (strokeRecognised) return;
+    strokeRecognised = true;
+    if (app && HasBehaviour(user, BehaveGuide)) DrawQuorvatApp(app);
 }
 
 void RefreshQuorvatApp() { DrawQuorvatApp(app); }

@@ -50,6 +50,7 @@ extern QuorvatApp *app;
 extern Time AppLastClick;
 
 extern const XChar *labelCut, *labelCopy, *labelPaste, *labelEditSymbol;
+extern const XChar *labelNoActionsYet;  // an empty plugin's grid, with the hints on
 
 // The main window (class "Quorvat", instance "Application", name "Quorvat") with a grid of ncols
 // by nrows cells, unmapped. Shows DefaultPlugin as it is at the call (null at start-up).
@@ -72,6 +73,8 @@ void QuorvatAppLeave(void *app, XEvent *event);
 void QuorvatAppResizeNotify(void *app, XEvent *event);
 void appClickPlugins(void *button);
 void RefreshQuorvatApp();
+// Gesture capture tells of each stroke that ran an action: the start hint goes.
+void QuorvatAppStrokeRecognised();
 // Shows the current plugin afresh: its name on the pulldown, no selection, the scroll range of its
 // actions, and the grid. Start-up calls it once the window is mapped.
 void ShowQuorvatAppPlugin(QuorvatApp *app);

@@ -20,6 +20,7 @@ const BehaviourBox kBehaviourBoxTable[kBehaviourBoxes] = {
     {BehaveNoDownloadOffer, true, "Offer to download plugins for new applications", nullptr},
     {BehaveFeedback, false, "Show feedback after strokes", nullptr},
     {BehaveClickMenus, false, "Open menus with a click", nullptr},
+    {BehaveGuide, false, "Show hints for getting started in the main window", nullptr},
 };
 
 namespace {

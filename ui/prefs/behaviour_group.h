@@ -10,7 +10,7 @@
 struct UserOptions;
 struct XCheckBox;
 
-constexpr int kBehaviourBoxes = 6;
+constexpr int kBehaviourBoxes = 7;
 
 struct BehaviourBox {
     int32_t flag;        // BehaviourFlag of store/options_file.h
