@@ -139,7 +139,9 @@ TEST_F(InstallE2E, TheInstallationHoldsProgramsTemplateManualPagesDesktopEntryAn
     ASSERT_EQ(stat((prefix + "/share/quorvat/options").c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     ASSERT_EQ(stat((prefix + "/share/quorvat/plugins/Default.qla").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0222, 0u) << "the template is read-only";
+    EXPECT_EQ(st.st_mode & 07777, 0644u) << "a copy of the template made by hand must be writable";
+    EXPECT_EQ(ReadFile(prefix + "/share/doc/quorvat/copyright").rfind("Format: ", 0), 0u) << "machine-readable";
+    EXPECT_TRUE(Exists(prefix + "/share/doc/quorvat/changelog.gz"));
 }
 
 TEST_F(InstallE2E, FirstRunSetsUpTheUsersDirectoryForThisMachineAndTheSecondReusesIt) {
