@@ -22,11 +22,11 @@
 #include "widgets/dialog.h"
 #include "widgets/icon.h"
 #include "widgets/iconwindow.h"
-#include "widgets/logo.h"
 #include "widgets/message_dialog.h"
 #include "widgets/scrollbar.h"
 #include "widgets/tabbar.h"
 #include "widgets/textfield.h"
+#include "widgets/top_window.h"
 #include "widgets/textlist.h"
 
 ActionEditor *act = nullptr;
@@ -120,15 +120,11 @@ ActionEditor *MakeActionEditor(int argc, char **argv) {
     ActionEditor *a = new ActionEditor{};
     a->width = kEditorWidth;
     a->height = kEditorHeight;
-    a->window = MakeTopLevelWindow(a->width, a->height, ExposureMask | KeyPressMask);
-    SetTopLevelProperties(a->window, "Quorvat: Action Editor", "ActionEditor", argc, argv);
-    SetFixedSizeHints(a->window, a->width, a->height);
-    a->gc = MakeTextGC(a->window);
-    a->logo = MakeLogo(a->window, 16, 16, a->width - 32, nullptr, labelActionEditor);
-    a->wobj = AllocWindowObj(a->window, a);
-    SetHandler(a->wobj, Expose, DrawActionEditor);
-    SetHandler(a->wobj, ClientMessage, ActionEditorClientMessage);
-    SetHandler(a->wobj, KeyPress, ActionEditorKeyPress);
+    TopWindow t = MakeTopWindow(a,
+                                {a->width, a->height, "Quorvat: Action Editor", "ActionEditor", labelActionEditor,
+                                 true, DrawActionEditor, ActionEditorClientMessage, ActionEditorKeyPress},
+                                argc, argv);
+    a->wobj = t.wobj, a->window = t.window, a->gc = t.gc, a->logo = t.logo;
     return a;
 }
 

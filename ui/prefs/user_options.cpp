@@ -23,10 +23,10 @@
 #include "ui/prefs/behaviour_group.h"
 #include "widgets/button.h"
 #include "widgets/dialog.h"
-#include "widgets/logo.h"
 #include "widgets/menu.h"
 #include "widgets/message_dialog.h"
 #include "widgets/textfield.h"
+#include "widgets/top_window.h"
 
 UserOptions *opt = nullptr;
 
@@ -129,14 +129,12 @@ UserOptions *MakeUserOptions(int argc, char **argv) {
     o->width = kPrefsWidth;
     o->height = std::max(kPrefsHeight, GrownHeight());
     DefaultUserOptions(&o->usr);
-    o->window = MakeTopLevelWindow(o->width, o->height, ExposureMask | KeyPressMask);
-    SetTopLevelProperties(o->window, "Quorvat: Preferences", "Preferences", argc, argv);
-    o->gc = MakeTextGC(o->window);
-    o->logo = MakeLogo(o->window, 16, 16, o->width - 32, nullptr, labelUserPreferences);
-    o->wobj = AllocWindowObj(o->window, o);
-    SetHandler(o->wobj, Expose, DrawUserOptions);
-    SetHandler(o->wobj, ClientMessage, WMClientMessage);
-    SetHandler(o->wobj, KeyPress, UserOptionsKeyPress);
+    // Not of a fixed size: the behaviour group may make it taller than the others.
+    TopWindow t = MakeTopWindow(o,
+                                {o->width, o->height, "Quorvat: Preferences", "Preferences", labelUserPreferences,
+                                 false, DrawUserOptions, WMClientMessage, UserOptionsKeyPress},
+                                argc, argv);
+    o->wobj = t.wobj, o->window = t.window, o->gc = t.gc, o->logo = t.logo;
     return o;
 }
 

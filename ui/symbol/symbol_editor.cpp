@@ -20,9 +20,9 @@
 #include "widgets/message_dialog.h"
 #include "widgets/icon.h"
 #include "widgets/iconwindow.h"
-#include "widgets/logo.h"
 #include "widgets/scrollbar.h"
 #include "widgets/textfield.h"
+#include "widgets/top_window.h"
 #include "widgets/textlist.h"
 
 SymbolEditor *sed = nullptr;
@@ -84,11 +84,6 @@ void ClearVector(SymbolEditor *s) {
     s->state = SymEmpty;
 }
 
-void SetEditorProperties(Window w, int argc, char **argv) {
-    SetTopLevelProperties(w, "Quorvat: Symbol Editor", "SymbolEditor", argc, argv);
-    SetFixedSizeHints(w, kEditorWidth, kEditorHeight);
-}
-
 // The sorted names of the library go to the name list; the list's previous array is dropped.
 int RefreshNameList(SymbolEditor *s) {
     if (!s || !s->lst) return 0;
@@ -106,18 +101,14 @@ void SelectName(void *txt, XChar *name) { TextEditorUpdate(static_cast<TextEdito
 }  // namespace
 
 SymbolEditor *MakeSymbolEditor(int argc, char **argv) {
-    Window w = MakeTopLevelWindow(kEditorWidth, kEditorHeight, ExposureMask | KeyPressMask);
-    SetEditorProperties(w, argc, argv);
     auto *s = new SymbolEditor{};
-    s->window = w;
-    s->gc = MakeTextGC(w);
     s->width = kEditorWidth;
     s->height = kEditorHeight;
-    s->logo = MakeLogo(w, 16, 16, 528, nullptr, labelSymbolEditor);
-    s->wobj = AllocWindowObj(w, s);
-    SetHandler(s->wobj, Expose, DrawSymbolEditor);
-    SetHandler(s->wobj, ClientMessage, WMClientMessage);
-    SetHandler(s->wobj, KeyPress, SymbolEditorKeyPress);
+    TopWindow t = MakeTopWindow(s,
+                                {s->width, s->height, "Quorvat: Symbol Editor", "SymbolEditor", labelSymbolEditor,
+                                 true, DrawSymbolEditor, WMClientMessage, SymbolEditorKeyPress},
+                                argc, argv);
+    s->wobj = t.wobj, s->window = t.window, s->gc = t.gc, s->logo = t.logo;
     return s;
 }
 

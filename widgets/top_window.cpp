@@ -1,0 +1,20 @@
+// The editors' and the preferences' top-level window set-up, one order for all three: window,
+// properties, graphics context, banner, window object and handlers. Start with MakeTopWindow.
+#include "widgets/top_window.h"
+
+#include "runtime/base_display.h"
+#include "widgets/logo.h"
+
+TopWindow MakeTopWindow(void *owner, const TopWindowSpec &spec, int argc, char **argv) {
+    TopWindow t;
+    t.window = MakeTopLevelWindow(spec.width, spec.height, ExposureMask | KeyPressMask);
+    SetTopLevelProperties(t.window, spec.title, spec.resname, argc, argv);
+    if (spec.fixedsize) SetFixedSizeHints(t.window, spec.width, spec.height);
+    t.gc = MakeTextGC(t.window);
+    t.logo = MakeLogo(t.window, 16, 16, spec.width - 32, nullptr, spec.banner);
+    t.wobj = AllocWindowObj(t.window, owner);
+    SetHandler(t.wobj, Expose, spec.draw);
+    SetHandler(t.wobj, ClientMessage, spec.message);
+    SetHandler(t.wobj, KeyPress, spec.key);
+    return t;
+}

@@ -1,0 +1,29 @@
+// The top-level windows of the editors and the preferences dialog, made in one call: the window
+// with its properties, a text graphics context, the logo banner and the three handlers.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include "core/records.h"
+#include "runtime/base_winobj.h"
+
+struct XLogo;
+
+struct TopWindowSpec {
+    int width, height;
+    const char *title;    // the window name, "Quorvat: ..."
+    const char *resname;  // WM_CLASS resource name; the class is "Quorvat"
+    const XChar *banner;  // the logo banner's title; not copied
+    bool fixedsize;       // ask the window manager for exactly width by height
+    EventHandler draw, message, key;  // Expose, ClientMessage, KeyPress
+};
+
+struct TopWindow {
+    WindowObj *wobj;
+    Window window;
+    GC gc;
+    XLogo *logo;
+};
+
+// Hidden, at (0, 0), selecting Expose and KeyPress; the banner spans the top 16 pixels in.
+TopWindow MakeTopWindow(void *owner, const TopWindowSpec &spec, int argc, char **argv);
