@@ -1,7 +1,8 @@
 // Record from the screen, in-process on a real server: after Record the next stroke of the draw
 // button runs no action and opens the symbol editor at step 1 with that stroke as its vector,
 // fitted to the canvas, simplified and snapped, with the canvas marks drawn; the stroke after it
-// runs actions again. A thread plays the main loop while the test draws with XTest.
+// runs actions again; after Record Example the stroke becomes an example of the chosen symbol.
+// A thread plays the main loop while the test draws with XTest.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -17,10 +18,12 @@
 #include "app/gesture.h"
 #include "app/grab.h"
 #include "app/x_errors.h"
+#include "core/examples.h"
 #include "core/state.h"
 #include "core/strutil.h"
 #include "runtime/base_display.h"
 #include "runtime/base_winobj.h"
+#include "store/examples_file.h"
 #include "store/options_file.h"
 #include "support/input.h"
 #include "support/pixels.h"
@@ -173,6 +176,38 @@ TEST_F(Record, WhileItWaitsAHintStandsNearThePointerAndEscapeCancels) {
     StrokeL(620, 100);
     EXPECT_TRUE(WaitFor([&] { return !Viewable(hint); })) << "the recorded stroke takes the hint away";
     EXPECT_EQ(SymbolRecordingPending(), 0);
+}
+
+TEST_F(Record, RecordExampleAddsTheStrokeAsCapturedToTheChosenSymbolsExamples) {
+    unlink((installDir + "/touched").c_str());
+    mkdir((installDir + "/symbols").c_str(), 0755);
+    ClearAllSymbolExamples();
+    XUnmapWindow(obs, sed->window);  // the editor an earlier test opened
+    ASSERT_TRUE(WaitFor([&] { return !Viewable(sed->window); }));
+    ASSERT_TRUE(MovePointer(300, 300));
+    StartExampleRecording("L");
+    Window hint = PointerHintWindow();
+    ASSERT_TRUE(WaitFor([&] { return Viewable(hint); }));
+    char *name = nullptr;
+    ASSERT_TRUE(XFetchName(obs, hint, &name));
+    EXPECT_STREQ(name, "Draw an example of L anywhere; Escape cancels");
+    XFree(name);
+    StrokeL(620, 100);
+    ASSERT_TRUE(WaitFor([] { return SymbolExampleCount("L") == 1; })) << "the stroke is an example of L";
+    EXPECT_FALSE(Viewable(sed->window)) << "no editor opens for an example";
+    EXPECT_FALSE(WaitFor([] { return Touched(); }, 300)) << "no action runs for the recorded stroke";
+    const StrokeExample &e = SymbolExamples("L")[0];
+    ASSERT_GE(e.x.size(), 30u);
+    EXPECT_EQ(e.x.front(), 620);
+    EXPECT_EQ(e.y.front(), 100);
+    EXPECT_EQ(e.x.back(), 920) << "in screen pixels, as captured";
+    EXPECT_EQ(e.y.back(), 400);
+    ClearAllSymbolExamples();
+    ASSERT_TRUE(LoadSymbolExamples()) << "saved in the examples file";
+    EXPECT_EQ(SymbolExampleCount("L"), 1);
+    StrokeL(620, 100);
+    EXPECT_TRUE(WaitFor([] { return Touched(); })) << "the stroke after it runs the action again";
+    ClearAllSymbolExamples();
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST_F(MenuBar, FiveMenusWithTheirItemsInOrder) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> want = {
         {"Plug-In", {"New", "Edit", "Delete", "Download", "Upload", "Exit"}},
         {"Action", {"New", "Edit", "Delete", "Export"}},
-        {"Symbol", {"New", "Edit", "Delete", "Record"}},
+        {"Symbol", {"New", "Edit", "Delete", "Record", "Record Example"}},
         {"Options", {"Preferences"}},
         {"Help", {"Index", "About"}},
     };

@@ -18,9 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "core/examples.h"
 #include "core/state.h"
 #include "runtime/base_display.h"
 #include "exec/launch.h"
+#include "store/examples_file.h"
 #include "store/options_file.h"
 #include "store/symbol_file.h"
 #include "../exec/recorder.h"
@@ -411,6 +413,37 @@ TEST_F(SymbolEditorTest, DeleteAsksFirstAndRemovesFileLibraryNodeAndName) {
     ASSERT_TRUE(PumpUntil([] { return !Viewable(confirm->window); }));
     EXPECT_EQ(SymbolFiles(), files);
     EXPECT_EQ(LibraryNames().size(), 2u);
+}
+
+TEST_F(SymbolEditorTest, StepOneShowsHowManyExamplesTheSymbolHasAndDropExamplesDropsThem) {
+    QuorvatSymbol *circle = nullptr, *arrow = nullptr;
+    for (QuorvatSymbolList *l = allSymbols; l && l->sym; l = l->next) {
+        if (!std::strcmp(l->sym->name, "circle")) circle = l->sym;
+        if (!std::strcmp(l->sym->name, "arrow")) arrow = l->sym;
+    }
+    ASSERT_TRUE(circle && arrow);
+    SetSymbolExamples("circle", {{{1, 2}, {3, 4}}, {{5, 6, 7}, {8, 9, 10}}});
+    ASSERT_TRUE(SaveSymbolExamples());
+    auto inked = [] {
+        int n = 0;
+        for (int x = 320; x < 540; ++x)
+            for (int y = 318; y < 334; ++y) n += PixelAt(dpy, sed->window, x, y) == 0x000000;
+        return n;
+    };
+    Open(arrow);
+    PumpWidgets();
+    EXPECT_FALSE(Viewable(sed->bdrop->window)) << "a symbol without examples shows no button";
+    EXPECT_EQ(inked(), 0);
+    Open(circle);
+    ASSERT_TRUE(PumpUntil([] { return Viewable(sed->bdrop->window); }));
+    EXPECT_GT(inked(), 20) << "the line \"2 drawn examples of circle\"";
+    DumpWindowPng(dpy, sed->window, "editor-examples");
+    ClickButton(sed->bdrop);
+    ASSERT_TRUE(PumpUntil([] { return !Viewable(sed->bdrop->window); }));
+    EXPECT_EQ(SymbolExampleCount("circle"), 0);
+    EXPECT_TRUE(PumpUntil([&] { return inked() == 0; }));
+    LoadSymbolExamples();
+    EXPECT_EQ(SymbolExampleCount("circle"), 0) << "dropped from the file too";
 }
 
 TEST_F(SymbolEditorTest, EditWithNothingSelectedOpensABlankSymbol) {

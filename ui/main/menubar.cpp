@@ -34,6 +34,7 @@ const XChar *labelIndex = "Index";
 const XChar *labelAbout = "About";
 const XChar *labelExitQuorvat = "Exit Quorvat";
 const XChar *labelRecord = "Record";
+const XChar *labelRecordExample = "Record Example";
 const XChar *const ConfirmExitMsg[] = {"Really Exit Quorvat? ", nullptr};
 
 namespace {
@@ -73,6 +74,7 @@ const MenuColumn kMenuBar[kMenus] = {
       {&labelEdit, mbSymbolEdit},
       {&labelDelete, mbSymbolDelete},
       {&labelRecord, mbSymbolRecord},
+      {&labelRecordExample, mbSymbolRecordExample},
       {nullptr, nullptr}}},
     {&labelOptions, {{&labelPreferences, mbPrefDraw}, {nullptr, nullptr}}},
     {&labelHelp, {{&labelIndex, mbHelpIndex}, {&labelAbout, mbHelpAbout}, {nullptr, nullptr}}},

@@ -5,15 +5,20 @@
 
 #include <X11/Xutil.h>
 
+#include <string>
+
+#include "core/examples.h"
 #include "core/match.h"
 #include "core/state.h"
 #include "core/strutil.h"
 #include "exec/launch.h"
 #include "exec/web.h"
 #include "runtime/base_display.h"
+#include "store/examples_file.h"
 #include "store/file_names.h"
 #include "store/symbol_file.h"
 #include "ui/symbol/canvas.h"
+#include "ui/symbol/record.h"
 #include "ui/symbol/symbol_display.h"
 #include "widgets/button.h"
 #include "widgets/dialog.h"
@@ -31,6 +36,7 @@ const XChar *labelSymbolEditor = "S y m b o l    E d i t o r";
 const XChar *labelSelectSymbol = "Select Symbol";
 const XChar *labelSelectSymboltoEdit = "Select Symbol to Edit";
 const XChar *labelSelectSymboltoDelete = "Select Symbol to Delete";
+const XChar *labelSelectSymbolForExample = "Select Symbol to Draw an Example of";
 const XChar *labelDeleteSymbol = "Delete Symbol";
 
 const XChar *const SymbolEditorStep1Msg[] = {
@@ -56,6 +62,8 @@ const XChar *const kStep2Title = "Step 2: Edit Bitmap Format:";
 const XChar *const kStep3Title = "Step 3: Save Symbol As:";
 
 constexpr int kEditorWidth = 560, kEditorHeight = 454, kButtonY = 414;
+constexpr int kExamplesY = 330;  // the examples line and its button, below step 1's text
+const XChar *const kDropExamples = "Drop Examples";
 
 SymbolEditor *EditorOf(void *button) { return static_cast<SymbolEditor *>(static_cast<XButton *>(button)->owner); }
 
@@ -126,6 +134,8 @@ void MakeSymbolEditorButtons(SymbolEditor *s) {
     s->bsave = MakeButton(s, w, kSave, symClickSave, 400, kButtonY);
     Hide(s->bsave->window);
     s->bcancel = MakeButton(s, w, labelCancel, symClickCancel, 480, kButtonY);
+    s->bdrop = MakeButtonSized(s, w, kDropExamples, symClickDropExamples, 320, kExamplesY + 8, 120);
+    Hide(s->bdrop->window);
 }
 
 // The canvas, the name field, the icon preview and the name list with its scrollbar.
@@ -188,6 +198,27 @@ void SymInit(SymbolEditor *s, const QuorvatSymbol *sym) {
     Show(s->window);
 }
 
+// In step 1 of a library symbol: how many drawn examples it has, and the button that drops them.
+static void DrawExampleCount(SymbolEditor *s) {
+    int n = s->sym.name[0] ? SymbolExampleCount(s->sym.name) : 0;
+    bool shown = s->state <= SymDragging && n > 0;
+    if (!shown) {
+        Hide(s->bdrop->window);
+        return;
+    }
+    std::string text = std::to_string(n) + (n == 1 ? " drawn example" : " drawn examples") + " of " + s->sym.name;
+    XDrawString(dpy, s->window, s->gc, 320, kExamplesY, text.c_str(), int(text.size()));
+    Show(s->bdrop->window);
+}
+
+void symClickDropExamples(void *button) {
+    SymbolEditor *s = EditorOf(button);
+    if (!s->sym.name[0]) return;
+    SetSymbolExamples(s->sym.name, {});
+    SaveSymbolExamples();
+    DrawSymbolEditor(s, nullptr);
+}
+
 void DrawSymbolEditor(void *obj, XEvent *event) {
     auto *s = static_cast<SymbolEditor *>(obj);
     if (event && event->xexpose.count > 0) return;  // one repaint per burst of exposures
@@ -206,6 +237,7 @@ void DrawSymbolEditor(void *obj, XEvent *event) {
     int h = txtCharht;
     for (int i = 0; msgs[i]; ++i)
         XDrawString(dpy, s->window, s->gc, 320, h + 100 + i * h, msgs[i], int(StrLength(msgs[i])));
+    DrawExampleCount(s);
 }
 
 void symClickNext(void *button) {
@@ -362,6 +394,19 @@ void mbSymbolDelete(XMenu *, void *) {
     symselect->yes->action = YesDeleteSymbol;
     MousePopUpDialog(symselect, labelSelectSymboltoDelete);
     RefreshSymbolDisplay(Chooser());
+}
+
+void mbSymbolRecordExample(XMenu *, void *) {
+    if (!symselect) return;
+    symselect->yes->action = YesRecordExample;
+    MousePopUpDialog(symselect, labelSelectSymbolForExample);
+    RefreshSymbolDisplay(Chooser());
+}
+
+void YesRecordExample(void *dlog) {
+    auto *d = static_cast<XDialog *>(dlog);
+    Hide(d->window);
+    if (QuorvatSymbol *chosen = SymbolDisplayChoice(d)) StartExampleRecording(chosen->name);
 }
 
 void YesEditSymbol(void *dlog) {

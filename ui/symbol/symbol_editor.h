@@ -37,6 +37,7 @@ struct SymbolEditor {
     QuorvatSymbol sym;      // the working copy
     int32_t state;          // a SymEditState
     XButton *bhelp, *bprev, *bnext, *bcancel, *bclear, *bfinish, *bsave, *brestart;
+    XButton *bdrop;  // Drop Examples: shown in step 1 while the symbol has drawn examples
     XLogo *logo;
     TextEditor *txt;   // the name field
     XScrollbar *sbar;  // of the name list
@@ -48,7 +49,7 @@ struct SymbolEditor {
 extern SymbolEditor *sed;
 
 extern const XChar *labelSymbolEditor, *labelSelectSymbol, *labelSelectSymboltoEdit,
-    *labelSelectSymboltoDelete, *labelDeleteSymbol;
+    *labelSelectSymboltoDelete, *labelDeleteSymbol, *labelSelectSymbolForExample;
 extern const XChar *const SymbolEditorStep1Msg[];
 extern const XChar *const SymbolEditorStep2Msg[];
 extern const XChar *const SymbolEditorStep3Msg[];
@@ -72,6 +73,7 @@ void symClickNext(void *button);
 void symClickFinish(void *button);
 void symClickSave(void *button);
 void symClickCancel(void *button);
+void symClickDropExamples(void *button);
 // Escape anywhere in the editor is Cancel.
 void SymbolEditorKeyPress(void *sed, XEvent *event);
 
@@ -87,5 +89,8 @@ void popEditSymbol(XMenu *menu, void *arg);
 void mbSymbolDelete(XMenu *menu, void *arg);
 // Chooser and confirmation actions; each receives the XDialog.
 void YesEditSymbol(void *dlog);
+// Symbol > Record Example: the chosen symbol's next drawn stroke becomes one more example of it.
+void mbSymbolRecordExample(XMenu *menu, void *arg);
+void YesRecordExample(void *dlog);
 void YesDeleteSymbol(void *dlog);
 void ConfirmDeleteSymbol(void *dlog);
