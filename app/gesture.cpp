@@ -8,6 +8,8 @@
 #include <X11/extensions/shape.h>
 #include <poll.h>
 
+#include <poll.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -24,6 +26,7 @@
 #include "app/trail.h"
 #include "runtime/base_display.h"
 #include "runtime/base_winobj.h"
+#include "store/options_file.h"
 #include "store/plugin_file.h"
 #include "ui/main/main_window.h"
 #include "ui/symbol/record.h"
@@ -230,6 +233,41 @@ void NextStrokeEvent(long mask, XEvent *ev) {
     XWindowEvent(dpy, root, mask, ev);
 }
 
+// As NextStrokeEvent, giving up at `until`: false when no event came by then.
+bool NextStrokeEventBefore(long mask, XEvent *ev, std::chrono::steady_clock::time_point until) {
+    for (;;) {
+        if (XCheckWindowEvent(dpy, root, mask, ev)) return true;
+        RepaintPending();
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        XFlush(dpy);
+        pollfd p{ConnectionNumber(dpy), POLLIN, 0};
+        poll(&p, 1, int(left.count()) + 1);
+        XEventsQueued(dpy, QueuedAfterReading);
+    }
+}
+
+// With hold to pass, the next event of a press still held still, or false once it has been held
+// kHoldToPassMs: the press is then the application's.
+bool NextEventUnlessHeld(const GestureTrack *t, bool hold, std::chrono::steady_clock::time_point until, long mask,
+                         XEvent *ev) {
+    if (!hold || t->drawmoved >= user->sensitivity) {
+        NextStrokeEvent(mask, ev);
+        return true;
+    }
+    return NextStrokeEventBefore(mask, ev, until);
+}
+
+// The held press goes to the application: nothing of the stroke stays on the screen.
+void PassHeldPress(QuorvatDraw *d, const GestureTrack *t) {
+    EndArgbTrail();
+    if (t->mapped) {
+        if (t->full) XUnmapWindow(dpy, d->fullwindow);
+        XUnmapWindow(dpy, d->window);
+    }
+    XTestPressThroughGrab();
+}
+
 void ShowMotion(QuorvatDraw *d, GestureTrack *t, const QuorvatTarget *g, QuorvatPluginList **node,
                 const XMotionEvent *m) {
     if (!t->mapped && d->app && g->top) *node = PluginAtFirstMotion(d->app, g);
@@ -424,8 +462,17 @@ void QuorvatDrawButtonPress(void *owner, XEvent *event) {
     if (!early) FindApplication(d, press, &g);
     FindTargetWindows(&g);
     XEvent ev;
+    bool hold = !g.own && HasBehaviour(user, BehaveHoldToPass) && XTestAvailable();
+    auto holdUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHoldToPassMs);
     for (bool done = false; !done;) {
-        NextStrokeEvent(mask, &ev);
+        if (!NextEventUnlessHeld(&t, hold, holdUntil, mask, &ev)) {
+            EndFocusWatch();
+            PassHeldPress(d, &t);
+            SetKnownFocus(None);
+            RepaintPending();
+            XFlush(dpy);
+            return;
+        }
         if (ev.type == MotionNotify) ShowMotion(d, &t, &g, &node, &ev.xmotion);
         done = ev.type == ButtonRelease || ev.type == ButtonPress;
     }

@@ -111,6 +111,21 @@ int MoveDrawButton(int button) {
     return grabbedButton;
 }
 
+void XTestPressThroughGrab() {
+    int button = grabbedButton;
+    unsigned locks = grabbedLocks;
+    if (!button) return;
+    UngrabExcept(button, locks, 0, 0);
+    XTestButton(unsigned(button), false);
+    XUngrabPointer(dpy, CurrentTime);
+    XEvent e;
+    while (XCheckTypedWindowEvent(dpy, root, ButtonRelease, &e)) {
+    }
+    XTestButton(unsigned(button), true);
+    ForEachCombination(locks, [&](unsigned c) { Grab(button, c); });
+    XFlush(dpy);
+}
+
 void XTestClickThroughGrab(int rootx, int rooty, Time pressed, Time released) {
     // Server times wrap around after 49 days; a release "before" its press is a short click.
     unsigned long held = released >= pressed ? released - pressed : 0;

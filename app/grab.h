@@ -32,3 +32,7 @@ unsigned LockKeyModifiers();
 // applications that open a menu on the press and choose on the release need the two apart.
 constexpr unsigned long kClickMinMs = 30, kClickMaxMs = 100;
 void XTestClickThroughGrab(int rootx, int rooty, Time pressed, Time released);
+// A press of the draw button, still held, handed to the application as a real press: the stroke's
+// grab ends (a release of our own, taken out of the queue), and with the passive grab let go a
+// press goes to the window under the pointer, which then holds the button until the user lets go.
+void XTestPressThroughGrab();

@@ -282,6 +282,8 @@ void SetKnownKeyboardState(bool known, unsigned state) {
 
 bool XTestDeliveryOn() { return HasBehaviour(user, BehaveXTest) && ServerHasXTest(); }
 
+bool XTestAvailable() { return ServerHasXTest(); }
+
 void XTestHotKey(unsigned keycode, unsigned keystate) {
     if (keycode < 8 || keycode > 255) return;
     CapsAside caps;
@@ -329,6 +331,11 @@ void XTestClick(unsigned button, int rootx, int rooty, unsigned long holdMs) {
     XTestFakeMotionEvent(dpy, screen, rootx, rooty, CurrentTime);
     XTestFakeButtonEvent(dpy, button, True, CurrentTime);
     XTestFakeButtonEvent(dpy, button, False, holdMs);
+    XSync(dpy, False);
+}
+
+void XTestButton(unsigned button, bool down) {
+    XTestFakeButtonEvent(dpy, button, down ? True : False, CurrentTime);
     XSync(dpy, False);
 }
 

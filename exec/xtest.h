@@ -14,6 +14,8 @@
 // Whether keys and clicks go through XTest: the behaviour preference is on and the server has the
 // extension. The first time the server lacks it, one line on standard output says so.
 bool XTestDeliveryOn();
+// Whether the server has the XTest extension, whatever the preference.
+bool XTestAvailable();
 // The stroke's modifiers pressed as real keys (first key code of each modifier), then the key,
 // released in reverse order. A Caps Lock that is on is set aside for the stroke.
 void XTestHotKey(unsigned keycode, unsigned keystate);
@@ -36,6 +38,9 @@ void ForgetModifierMap();
 // later (the server waits, so the application sees a click of that length), synchronised so the
 // server has delivered it before the caller takes a grab again.
 void XTestClick(unsigned button, int rootx, int rooty, unsigned long holdMs = 0);
+
+// A real press (down) or release of `button` where the pointer is, synchronised.
+void XTestButton(unsigned button, bool down);
 
 // The key symbol that types Unicode character cp (NoSymbol for none): Latin-1 symbols for the
 // printable Latin-1 range, the Unicode symbols (0x1000000 + cp) above it.

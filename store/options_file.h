@@ -21,12 +21,14 @@ static_assert(kOptionFileBytes == 305, "an options file is 305 bytes");
 // ignore: temp1 holds kBehaviourTag (the bytes "QVv1" at file offset 33) and temp2 the flags.
 // Without the tag every flag is off, so a file of any other writer keeps the default behaviour.
 constexpr int32_t kBehaviourTag = 0x31765651;
+constexpr int kHoldToPassMs = 500;
 enum BehaviourFlag : int32_t {
     BehaveXTest = 1,             // deliver keys and clicks with XTest
     BehaveLockKeys = 2,          // draw with Num Lock, Caps Lock or Scroll Lock on
     BehaveDefaultFallback = 4,   // try the Default plugin's actions after the application's
     BehaveNoDownloadOffer = 8,   // no download dialog for applications without a plugin
     BehaveFeedback = 16,         // show the action's name, or "No match", after each stroke
+    BehaveHoldToPass = 32,       // a press held still for kHoldToPassMs goes to the application
     BehaveClickMenus = 64,       // menus open on a click and stay open until a choice
     BehaveGuide = 128,           // the main window says how to start and what an empty plugin needs
 };

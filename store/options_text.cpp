@@ -36,6 +36,7 @@ const FlagOption kFlags[] = {
     {"default_fallback", BehaveDefaultFallback, false},
     {"download_offer", BehaveNoDownloadOffer, true},
     {"feedback", BehaveFeedback, false},
+    {"hold_to_pass", BehaveHoldToPass, false},
     {"click_menus", BehaveClickMenus, false},
     {"guide", BehaveGuide, false},
 };

@@ -103,6 +103,7 @@ std::string BehaviourComment(const QuorvatUserOptions *opts) {
                           {BehaveDefaultFallback, "default_fallback"},
                           {BehaveNoDownloadOffer, "no_download_offer"},
                           {BehaveFeedback, "feedback"},
+                          {BehaveHoldToPass, "hold_to_pass"},
                           {BehaveClickMenus, "click_menus"},
                           {BehaveGuide, "guide"}};
     std::string names;

@@ -182,7 +182,7 @@ void FitOptionsToMachine(QuorvatUserOptions *opts) {
         break;
     }
     for (int32_t flag : {BehaveXTest, BehaveLockKeys, BehaveDefaultFallback, BehaveFeedback, BehaveNoDownloadOffer,
-                         BehaveClickMenus, BehaveGuide})
+                         BehaveHoldToPass, BehaveClickMenus, BehaveGuide})
         SetBehaviour(opts, flag, true);
     // Shape matching: a new user's strokes are other people's drawings of the bundled symbols.
     opts->tolerance = kToleranceHigh;

@@ -166,8 +166,8 @@ TEST_F(InstallE2E, FirstRunSetsUpTheUsersDirectoryForThisMachineAndTheSecondReus
     EXPECT_STREQ(o.urlcmd, "xdg-open %s");
     EXPECT_STREQ(o.sndcmd, "paplay %s") << "the first of pw-play, paplay and aplay found";
     for (int32_t flag :
-         {BehaveXTest, BehaveLockKeys, BehaveDefaultFallback, BehaveFeedback, BehaveNoDownloadOffer, BehaveClickMenus,
-          BehaveGuide})
+         {BehaveXTest, BehaveLockKeys, BehaveDefaultFallback, BehaveFeedback, BehaveNoDownloadOffer, BehaveHoldToPass,
+          BehaveClickMenus, BehaveGuide})
         EXPECT_TRUE(HasBehaviour(&o, flag)) << flag;
     EXPECT_EQ(o.tolerance, kToleranceHigh) << "a new installation recognises shapes";
 

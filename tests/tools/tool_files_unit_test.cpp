@@ -19,7 +19,8 @@ TEST_F(ToolFiles, OptionsShowsTheDefaultsAndWritesOnlyWhenAValueIsSet) {
     ASSERT_EQ(shown.status, 0);
     EXPECT_EQ(shown.out,
               "button=3\nsensitivity=4\ntolerance=3\nsplash=1\nshowactions=1\nbrowser=netscape %s\nsound=play %s\n"
-              "xtest=0\nlock_keys=0\ndefault_fallback=0\ndownload_offer=1\nfeedback=0\nclick_menus=0\nguide=0\n");
+              "xtest=0\nlock_keys=0\ndefault_fallback=0\ndownload_offer=1\nfeedback=0\nhold_to_pass=0\nclick_menus=0\n"
+              "guide=0\n");
     EXPECT_FALSE(Exists(Path("options", "default.user"))) << "showing writes nothing";
 
     struct Row {

@@ -21,6 +21,7 @@ const BehaviourBox kBehaviourBoxTable[kBehaviourBoxes] = {
     {BehaveFeedback, false, "Show feedback after strokes", nullptr},
     {BehaveClickMenus, false, "Open menus with a click", nullptr},
     {BehaveGuide, false, "Show hints for getting started in the main window", nullptr},
+    {BehaveHoldToPass, false, "Pass a press held still to the application", "after half a second"},
 };
 
 namespace {

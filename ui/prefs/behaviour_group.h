@@ -10,7 +10,7 @@
 struct UserOptions;
 struct XCheckBox;
 
-constexpr int kBehaviourBoxes = 7;
+constexpr int kBehaviourBoxes = 8;
 
 struct BehaviourBox {
     int32_t flag;        // BehaviourFlag of store/options_file.h
