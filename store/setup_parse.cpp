@@ -5,6 +5,7 @@
 // preferences dialog and quorvat-tool options hold them. Start at ParseSetupText.
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -49,6 +50,7 @@ struct Parser {
     ExampleSet examples;                     // of every symbol file read
     int fileLine = 0;           // the line that opened the current file block
     int keyLine[kMaxKeys]{};    // the line of each key of the open command, 0 when not given
+    std::map<std::string, std::string> classes;  // class name -> the plugin file holding it
 };
 
 void Fail(Parser *p, const std::string &message) {
@@ -417,9 +419,26 @@ void CheckSymbolReachable(Parser *p) {
     p->line = at;
 }
 
+// The program finds a plugin by its class and saves it under the class name, so a second plugin of
+// one class is never found, and a class that is no plain file name cannot be saved.
+void CheckPluginReachable(Parser *p) {
+    if (p->current.name.empty()) return;
+    const char *cls = p->plugin->classname;
+    std::string quoted = QuoteSetupText(cls, std::strlen(cls));
+    int at = p->line;
+    p->line = p->fileLine;
+    auto held = p->classes.emplace(cls, p->current.name);
+    if (!held.second)
+        Fail(p, "the class " + quoted + " is already held by plugins/" + held.first->second + ", so this plugin is never found");
+    else if (StoreFileName(cls, QuorvatPluginFileExt).empty())
+        Fail(p, "the class name " + quoted + " is not a plain file name, so changes to the plugin cannot be saved");
+    p->line = at;
+}
+
 // The end of a file block: the file's bytes, unless a fault was found in it.
 void FinishFile(Parser *p, Block b) {
     if (b == InSymbolFile) CheckSymbolReachable(p);
+    if (b == InPlugin) CheckPluginReachable(p);
     if (p->currentFaulty || p->current.name.empty()) return;
     if (b == InSymbolFile) {
         p->current.bytes = FormatSymbolFile(&p->sym);

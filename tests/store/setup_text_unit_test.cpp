@@ -286,6 +286,9 @@ TEST(SetupText, EachKindOfFaultIsNamedOnItsLine) {
          "key 0 has the key code 0, not one of 8 to 255"},
         {"symbol \"up.qls\"\n  name \"down\"\nend\n", 2, "symbols/up.qls holds the symbol \"down\", which is saved to and removed from down.qls"},
         {"symbol \"up.qls\"\nend\n", 2, "the symbol has no name"},
+        {"plugin \"a.qla\"\n  classname \"X.x\"\nend\nplugin \"b.qla\"\n  classname \"X.x\"\nend\n", 5,
+         "the class \"X.x\" is already held by plugins/a.qla, so this plugin is never found"},
+        {"plugin \"a.qla\"\n  classname \"a/b\"\nend\n", 2, "the class name \"a/b\" is not a plain file name"},
     };
     for (const Row &row : rows) {
         std::vector<SetupFile> files;
