@@ -14,15 +14,19 @@
 
 namespace {
 
-// Button and motion events keep x, y, x_root and y_root at the same place; read them by type.
+// Where a pointer event happened, read by the event's type: x and y in the coordinates of the
+// window being tracked, which tracking shifts from window to window without changing the event.
 struct PointerPos {
-    int *x, *y, x_root, y_root;
+    int x, y, x_root, y_root;
 };
 
-PointerPos PosOf(XEvent *e) {
-    if (e->type == MotionNotify) return {&e->xmotion.x, &e->xmotion.y, e->xmotion.x_root, e->xmotion.y_root};
-    return {&e->xbutton.x, &e->xbutton.y, e->xbutton.x_root, e->xbutton.y_root};
+PointerPos PosOf(const XEvent *e) {
+    if (e->type == MotionNotify) return {e->xmotion.x, e->xmotion.y, e->xmotion.x_root, e->xmotion.y_root};
+    return {e->xbutton.x, e->xbutton.y, e->xbutton.x_root, e->xbutton.y_root};
 }
+
+void TrackMenuAt(XMenu *m, PointerPos p);
+void TrackBarAt(XMenuBar *b, int x);
 
 GC MakeMenuGC(Window w, XFontStruct *fontinfo) {
     XGCValues v{};
@@ -197,9 +201,9 @@ void ChooseHeld(XEvent *e) {
 // The pointer event, in bar coordinates, shifted into the open entry's menu and tracked there.
 void TrackBarMenu(XMenuBar *b, XEvent *e) {
     PointerPos p = PosOf(e);
-    *p.x -= b->itemx[b->selected] - 8;
-    *p.y -= b->itemheight + 4;
-    MenuTrackMouse(b->items[b->selected]->menu, e);
+    p.x -= b->itemx[b->selected] - 8;
+    p.y -= b->itemheight + 4;
+    TrackMenuAt(b->items[b->selected]->menu, p);
 }
 
 void SwitchEntry(XMenuBar *b, int n) {
@@ -273,7 +277,7 @@ void HeldRelease(XEvent *e) {
 // | anywhere else              | close                      |
 void HeldBarPress(XMenuBar *b, XEvent *e) {
     PointerPos p = PosOf(e);
-    int n = *p.y >= 0 && *p.y < b->height ? EntryAt(b, *p.x) : -1;
+    int n = p.y >= 0 && p.y < b->height ? EntryAt(b, p.x) : -1;
     if (OnChain(held.menu, p.x_root, p.y_root))
         TrackBarMenu(b, e);
     else if (n >= 0 && n != b->selected)
@@ -284,10 +288,10 @@ void HeldBarPress(XMenuBar *b, XEvent *e) {
 
 void HeldBarMotion(XMenuBar *b, XEvent *e) {
     PointerPos p = PosOf(e);
-    int n = *p.y >= 0 && *p.y < b->height ? EntryAt(b, *p.x) : -1;
+    int n = p.y >= 0 && p.y < b->height ? EntryAt(b, p.x) : -1;
     if (n >= 0 && n != b->selected)
         SwitchEntry(b, n);
-    else if (*p.y > b->height)
+    else if (p.y > b->height)
         TrackBarMenu(b, e);
 }
 
@@ -359,21 +363,23 @@ void DrawMenu(void *obj, XEvent *) {
 // | not on an item, a submenu open         | track the submenu with the root position; keep     |
 // |                                        | this highlight                                     |
 // | not on an item, no submenu, highlight  | erase the highlight, selected = -1                 |
-void MenuTrackMouse(XMenu *m, XEvent *e) {
-    PointerPos p = PosOf(e);
-    int x = *p.x, y = *p.y;
-    int i = (y - 4) / m->itemheight;  // truncates toward zero: y = 1 to 3 is row 0
-    if (y > 0 && i >= 0 && i < m->nitems && x >= 0 && x < m->width) {
+void MenuTrackMouse(XMenu *m, XEvent *e) { TrackMenuAt(m, PosOf(e)); }
+
+namespace {
+
+void TrackMenuAt(XMenu *m, PointerPos p) {
+    int i = (p.y - 4) / m->itemheight;  // truncates toward zero: y = 1 to 3 is row 0
+    if (p.y > 0 && i >= 0 && i < m->nitems && p.x >= 0 && p.x < m->width) {
         SelectRow(m, i);
     } else if (m->submenu) {
-        *p.x = p.x_root - m->submenu->x;
-        *p.y = p.y_root - m->submenu->y;
-        MenuTrackMouse(m->submenu, e);
+        TrackMenuAt(m->submenu, {p.x_root - m->submenu->x, p.y_root - m->submenu->y, p.x_root, p.y_root});
     } else if (m->selected >= 0) {
         HighlightRow(m, m->selected, BevelFlat);
         m->selected = -1;
     }
 }
+
+}  // namespace
 
 void MenuButtonPress(void *obj, XEvent *e) {
     XMenu *m = static_cast<XMenu *>(obj);
@@ -525,14 +531,20 @@ void DrawMenuBar(void *obj, XEvent *) {
 // | on the open entry                      | nothing                                         |
 // | on entry n, another or none open       | close the other; highlight n; open its menu     |
 // |                                        | under the highlight, overlapping the bar by 2   |
-void MenuBarTrackMouse(XMenuBar *b, XEvent *e) {
-    int n = EntryAt(b, *PosOf(e).x);
+void MenuBarTrackMouse(XMenuBar *b, XEvent *e) { TrackBarAt(b, PosOf(e).x); }
+
+namespace {
+
+void TrackBarAt(XMenuBar *b, int x) {
+    int n = EntryAt(b, x);
     if (n < 0) {
         CloseEntry(b);
         return;
     }
     if (n != b->selected) OpenEntry(b, n);
 }
+
+}  // namespace
 
 void MenuBarButtonPress(void *obj, XEvent *e) {
     XMenuBar *b = static_cast<XMenuBar *>(obj);
@@ -553,9 +565,9 @@ void MenuBarMotionNotify(void *obj, XEvent *e) {
     PointerPos p = PosOf(e);
     if (held.bar == b) {
         HeldBarMotion(b, e);
-    } else if (b->selected >= 0 && *p.y > b->height) {
+    } else if (b->selected >= 0 && p.y > b->height) {
         TrackBarMenu(b, e);
-    } else if (*p.y < b->height) {
+    } else if (p.y < b->height) {
         MenuBarTrackMouse(b, e);
     }
 }
@@ -570,14 +582,13 @@ void MenuBarButtonRelease(void *obj, XEvent *e) {
         HeldRelease(e);
         return;
     }
-    if (openOnClick && held.grab == None && b->selected >= 0 && *p.y >= 0 && *p.y <= b->height &&
-        EntryAt(b, *p.x) == b->selected) {
+    if (openOnClick && held.grab == None && b->selected >= 0 && p.y >= 0 && p.y <= b->height &&
+        EntryAt(b, p.x) == b->selected) {
         Hold(b->items[b->selected]->menu, b, b->window);
         return;
     }
-    if (b->selected >= 0 && *p.y > b->height) ReleaseChain(b->items[b->selected]->menu, e);
-    *p.x = -1;
-    MenuBarTrackMouse(b, e);
+    if (b->selected >= 0 && p.y > b->height) ReleaseChain(b->items[b->selected]->menu, e);
+    TrackBarAt(b, -1);
 }
 
 void DrawPulldownButton(void *obj, XEvent *e) {

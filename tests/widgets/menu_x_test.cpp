@@ -316,6 +316,29 @@ TEST_F(MenuBarTest, ReleaseInTheMenuChoosesItsItem) {
     EXPECT_EQ(bar->selected, -1);
 }
 
+// The bar shifts a motion below it into the open menu's coordinates for tracking; the event the
+// handler was given stays as the server sent it, for whatever reads it after.
+TEST_F(MenuBarTest, TrackingIntoTheMenuLeavesTheEventAsItCame) {
+    OnBar(bar->itemx[0] + 2);
+    PressButton(1);
+    SettleWidgets();
+    ASSERT_TRUE(Viewable(fileMenu->window));
+    XEvent e{};
+    e.type = MotionNotify;
+    e.xmotion.window = bar->window;
+    e.xmotion.x = bar->itemx[0] + 2;
+    e.xmotion.y = bar->itemheight + 4 + fileMenu->itemheight + 10;  // row 1 of the menu
+    e.xmotion.x_root = origin.x + e.xmotion.x;
+    e.xmotion.y_root = origin.y + e.xmotion.y;
+    XEvent sent = e;
+    MenuBarMotionNotify(bar, &e);
+    EXPECT_EQ(fileMenu->selected, 1);
+    EXPECT_EQ(e.xmotion.x, sent.xmotion.x);
+    EXPECT_EQ(e.xmotion.y, sent.xmotion.y);
+    ReleaseButton(1);
+    SettleWidgets();
+}
+
 TEST_F(MenuTest, PulldownButtonOpensOverItselfAndTakesTheChoice) {
     static XMenu *choices = Menu({"Default", "Emacs.Application", "XTerm.XTerm"}, {}, ChooseIntoButton);
     XButton *b = MakeButtonSized(nullptr, top, "Default", nullptr, 20, 120, 160);
