@@ -248,7 +248,9 @@ int main(int argc, char **argv) {
         return 0;
     }
     bool iconic = HasWord(argc, argv, "-iconic");
-    if (ShowRunningQuorvat(OptionValue(argc, argv, 'd'), iconic)) return 0;
+    // quorvat's own --help and --version answer whatever runs.
+    bool asks = HasWord(argc, argv, "--help") || HasWord(argc, argv, "--version");
+    if (!asks && ShowRunningQuorvat(OptionValue(argc, argv, 'd'), iconic)) return 0;
     std::string bin = ProgramDir(argv[0]);
     // A build tree keeps the template beside the programs; an installation under its data directory.
     std::string templ = bin + "/share/quorvat";

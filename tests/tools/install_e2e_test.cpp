@@ -263,6 +263,10 @@ TEST_F(InstallE2E, SecondLaunchShowsTheRunningQuorvatAndExits0) {
     again.Start(prefix, home, bin, {"-iconic"});
     EXPECT_EQ(again.Wait(), 0) << again.Stderr();
     EXPECT_EQ(FindMappedWindow(d, "Quorvat.Application"), Window(None)) << "a hidden start shows nothing";
+    Session version;
+    version.Start(prefix, home, bin, {"--version"});
+    EXPECT_EQ(version.Wait(), 0);
+    EXPECT_EQ(version.Stdout(), "quorvat 1.0.0\n") << "--version answers while Quorvat runs";
     Session second;
     second.Start(prefix, home, bin);
     EXPECT_EQ(second.Wait(), 0) << second.Stderr();
