@@ -88,7 +88,9 @@ void WMClientMessage(void *, XEvent *event) {
 
 void SetFixedSizeHints(Window window, int width, int height) {
     XSizeHints *size = XAllocSizeHints();
-    size->flags = PMinSize | PMaxSize;
+    // The position we give counts: a window manager that would make the user place the window
+    // by hand (a stock twm) places it there instead.
+    size->flags = PMinSize | PMaxSize | PPosition | USPosition;
     size->min_width = size->max_width = width;
     size->min_height = size->max_height = height;
     XSetWMNormalHints(dpy, window, size);

@@ -2,6 +2,8 @@
 // within the screen (PopUpDialog) and fitting around an embedded body (ResizeDialog).
 #include "widgets/dialog.h"
 
+#include <X11/keysym.h>
+
 #include <cassert>
 
 #include "core/strutil.h"
@@ -232,9 +234,12 @@ void DialogEnter(void *obj, XEvent *event) {
     XSetInputFocus(dpy, dlog->focus ? dlog->focus : dlog->window, RevertToPointerRoot, CurrentTime);
 }
 
+// Escape is the right button; Return is it too on a message, whose one button is OK.
 void DialogKeyPress(void *obj, XEvent *event) {
     XDialog *dlog = static_cast<XDialog *>(obj);
-    if (IsEscapeKey(event) && dlog->no && dlog->no->action) dlog->no->action(dlog->no->arg);
+    KeySym ks = XLookupKeysym(&event->xkey, 0);
+    bool ok = !dlog->yes && (ks == XK_Return || ks == XK_KP_Enter);
+    if ((IsEscapeKey(event) || ok) && dlog->no && dlog->no->action) dlog->no->action(dlog->no->arg);
 }
 
 namespace {

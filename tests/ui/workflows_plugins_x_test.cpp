@@ -255,6 +255,12 @@ TEST_F(WorkflowsTest, AClassThatHasAPluginIsReusedAndNothingIsWritten) {
     EXPECT_EQ(RegistryCount(cls), 1);
     EXPECT_EQ(app->plugin, first);
     EXPECT_EQ(ReadFile(PluginPath(cls)), bytes);
+    ASSERT_TRUE(PumpUntil([] { return MessageDialog() && Viewable(MessageDialog()->window); }))
+        << "the reuse is said, not silent";
+    EXPECT_EQ(std::string(MessageDialog()->msgs[0]),
+              "The application AgainApp.again has a plugin already: AgainApp.again.");
+    ASSERT_TRUE(TypeKeysym(XK_Return));
+    EXPECT_TRUE(PumpUntil([] { return !Viewable(MessageDialog()->window); })) << "Return closes a message";
 }
 
 TEST_F(WorkflowsTest, ReleasingOverTheDesktopMakesTheDesktopPlugin) {

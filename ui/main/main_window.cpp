@@ -40,7 +40,7 @@ bool anyClickYet = false;  // the first press of the run has no earlier click to
 
 void SetAppProperties(QuorvatApp *a, int argc, char **argv) {
     XSizeHints *size = XAllocSizeHints();
-    size->flags = PMinSize | PMaxSize | PBaseSize;
+    size->flags = PMinSize | PMaxSize | PBaseSize | PPosition | USPosition;  // no placing by hand
     size->min_width = size->max_width = size->base_width = a->width;
     size->min_height = size->max_height = size->base_height = a->height;
     XSetWMNormalHints(dpy, a->window, size);

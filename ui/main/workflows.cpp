@@ -19,7 +19,7 @@
 #include "widgets/message_dialog.h"
 #include "widgets/textfield.h"
 
-const XChar *const NewPluginMsg[] = {"After clicking on OK,",
+const XChar *const NewPluginMsg[] = {"After clicking on Yes,",
                                      "Click on the Application to create a plugin for it.", "",
                                      "Would you like to create one now?", nullptr};
 const XChar *const NoPluginMsg[] = {"There is not a Plugin for this Application.",
@@ -182,9 +182,15 @@ std::string PickApplicationClass(int rootx, int rooty) {
 QuorvatPlugin *NewPluginForClass(QuorvatApp *a, const XChar *classname) {
     if (!classname || !*classname) return nullptr;  // nothing was found under the pointer
     int written = 1;
+    bool existed = FindPluginNode(classname) != nullptr;
     QuorvatPlugin *pin = CreatePlugin(classname, classname, &written);
     if (!pin) return nullptr;
     if (!written) ShowPluginFailureDialog(pin->appname, PluginFileName(pin), false);
+    // Reusing the plugin changes nothing on screen when it was current already: say so.
+    if (existed)
+        ShowMessageDialog("New Plugin", {std::string("The application ") + classname + " has a plugin already: " +
+                                             pin->appname + ".",
+                                         "It is the current plugin now; add actions with Action > New."});
     InstallPluginsMenu(a);
     if (a) {
         UpdateQuorvatApp(a, pin->classname, nullptr);
