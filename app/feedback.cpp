@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kPad = 4, kOffset = 14;  // the label stands below right of the release point
+constexpr int kPad = 7, kOffset = 14;  // the label stands below right of the release point
 
 struct Label {
     Window window = None;
@@ -37,7 +37,7 @@ void MakeLabelWindow() {
     a.override_redirect = True;
     a.save_under = False;
     a.border_pixel = black.pixel;
-    label.window = XCreateWindow(dpy, root, 0, 0, 1, 1, 1, CopyFromParent, InputOutput, CopyFromParent,
+    label.window = XCreateWindow(dpy, root, 0, 0, 1, 1, 2, CopyFromParent, InputOutput, CopyFromParent,
                                  CWOverrideRedirect | CWSaveUnder | CWBorderPixel, &a);
     XWMHints hints{};
     hints.flags = InputHint;
@@ -51,20 +51,24 @@ void MakeLabelWindow() {
 void ShowFeedbackLabel(const XChar *text, int x, int y) {
     if (!dpy || !txtFontinfo) return;
     if (label.window == None) MakeLabelWindow();
+    // The large bold face of the logo, read at a glance beside a stroke; the text face without it.
+    XFontStruct *font = logoFontinfo ? logoFontinfo : txtFontinfo;
     int len = int(std::strlen(text));
-    int w = XTextWidth(txtFontinfo, text, len) + 2 * kPad;
-    int h = txtFontinfo->ascent + txtFontinfo->descent + 2 * kPad;
+    int w = XTextWidth(font, text, len) + 2 * kPad;
+    int h = font->ascent + font->descent + 2 * kPad;
     if (label.picture != None) XFreePixmap(dpy, label.picture);
     label.picture = XCreatePixmap(dpy, label.window, unsigned(w), unsigned(h), unsigned(DefaultDepth(dpy, screen)));
     XSetForeground(dpy, txtgc, white.pixel);
     XFillRectangle(dpy, label.picture, txtgc, 0, 0, unsigned(w), unsigned(h));
     XSetForeground(dpy, txtgc, black.pixel);
-    XDrawString(dpy, label.picture, txtgc, kPad, kPad + txtFontinfo->ascent, text, len);
+    XSetFont(dpy, txtgc, font->fid);
+    XDrawString(dpy, label.picture, txtgc, kPad, kPad + font->ascent, text, len);
+    XSetFont(dpy, txtgc, txtFontinfo->fid);
     XSetWindowBackgroundPixmap(dpy, label.window, label.picture);
     XStoreName(dpy, label.window, text);
     int sw = DisplayWidth(dpy, screen), sh = DisplayHeight(dpy, screen);
-    int lx = std::clamp(x + kOffset, 0, std::max(0, sw - w - 2));
-    int ly = std::clamp(y + kOffset, 0, std::max(0, sh - h - 2));
+    int lx = std::clamp(x + kOffset, 0, std::max(0, sw - w - 4));
+    int ly = std::clamp(y + kOffset, 0, std::max(0, sh - h - 4));
     XMoveResizeWindow(dpy, label.window, lx, ly, unsigned(w), unsigned(h));
     XMapRaised(dpy, label.window);
     XClearWindow(dpy, label.window);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "core/strutil.h"
 #include "runtime/base_display.h"
@@ -68,9 +70,25 @@ MenuWindow MakeMenuWindow(void *owner, Window parent, Box r, unsigned long extra
 
 int RowHeight(XFontStruct *fontinfo) { return fontinfo->max_bounds.ascent + fontinfo->max_bounds.descent + 6; }
 
+// Lines above the items that start a group, in the padding between rows; none by default.
+std::vector<std::pair<const XMenu *, int>> separators;
+
+void DrawSeparators(XMenu *m) {
+    for (const auto &[menu, k] : separators) {
+        if (menu != m || k <= 0 || k >= m->nitems || m->selected == k || m->selected == k - 1) continue;
+        int y = k * m->itemheight + 2;
+        XSetForeground(dpy, m->gc, dgrey.pixel);
+        XDrawLine(dpy, m->window, m->gc, 6, y, m->width - 7, y);
+        XSetForeground(dpy, m->gc, white.pixel);
+        XDrawLine(dpy, m->window, m->gc, 6, y + 1, m->width - 7, y + 1);
+    }
+    XSetForeground(dpy, m->gc, black.pixel);
+}
+
 void HighlightRow(XMenu *m, int i, int style) {
     XDrawBevel(style, m->window, m->gc, 2, i * m->itemheight + 2, m->width - 4, m->itemheight + 2);
     XSetForeground(dpy, m->gc, black.pixel);
+    if (!separators.empty()) DrawSeparators(m);
 }
 
 // Erases the highlight and closes the submenu that the highlighted item opened.
@@ -303,6 +321,8 @@ void MenuKeyPress(void *, XEvent *e) {
 
 void SetMenusOpenOnClick(bool on) { openOnClick = on; }
 
+void SetMenuSeparator(XMenu *menu, int before) { separators.push_back({menu, before}); }
+
 XMenuItem **MakeMenuItemArray(int n) { return new XMenuItem *[size_t(std::max(n, 0))](); }
 XPulldown **MakePulldownArray(int n) { return new XPulldown *[size_t(std::max(n, 0))](); }
 
@@ -351,6 +371,7 @@ void DrawMenu(void *obj, XEvent *) {
         }
         if (k == m->selected) HighlightRow(m, r, BevelRaised);
     }
+    if (!separators.empty()) DrawSeparators(m);
 }
 
 // Pointer tracking of an open menu; (x, y) is the event position in the menu window.

@@ -103,3 +103,5 @@ void GrabPointerForMenu(XMenu *menu);
 // open: a click on an item chooses it, a press elsewhere or Escape closes it, the arrow keys move
 // and Return chooses. Press, drag and release choose as always. Off at start.
 void SetMenusOpenOnClick(bool on);
+// Draws a line between item before - 1 and item before, in the padding the rows have anyway.
+void SetMenuSeparator(XMenu *menu, int before);

@@ -48,17 +48,28 @@ void SetAppProperties(QuorvatApp *a, int argc, char **argv) {
     SetTopLevelProperties(a->window, "Quorvat", "Application", argc, argv);
 }
 
+// With the hints on, items that open a window end in "..." and lines part the clipboard, the
+// editor and the symbol.
 XMenu *MakeActionMenu() {
+    bool hints = HasBehaviour(user, BehaveGuide);
+    auto more = [hints](const XChar *label) {
+        return hints ? StrDup((std::string(label) + "...").c_str()) : label;
+    };
     XMenuItem **items = MakeMenuItemArray(8);
     items[0] = MakeMenuItem(labelCut, popCutAction, nullptr);
     items[1] = MakeMenuItem(labelCopy, popCopyAction, nullptr);
     items[2] = MakeMenuItem(labelPaste, popPasteAction, nullptr);
     items[3] = MakeMenuItem(labelDelete, popDeleteAction, nullptr);
-    items[4] = MakeMenuItem(labelEdit, popEditAction, nullptr);
-    items[5] = MakeMenuItem(labelExport, popExportAction, nullptr);
-    items[6] = MakeMenuItem(labelNew, popNewAction, nullptr);
-    items[7] = MakeMenuItem(labelEditSymbol, popEditSymbol, nullptr);
-    return MakeMenu(root, 0, 0, labelFontinfo, items, 8);
+    items[4] = MakeMenuItem(more(labelEdit), popEditAction, nullptr);
+    items[5] = MakeMenuItem(more(labelExport), popExportAction, nullptr);
+    items[6] = MakeMenuItem(more(labelNew), popNewAction, nullptr);
+    items[7] = MakeMenuItem(more(labelEditSymbol), popEditSymbol, nullptr);
+    XMenu *menu = MakeMenu(root, 0, 0, labelFontinfo, items, 8);
+    if (hints) {
+        SetMenuSeparator(menu, 4);
+        SetMenuSeparator(menu, 7);
+    }
+    return menu;
 }
 
 // Logo banner, plugin name pulldown and scrollbar, from the top down.

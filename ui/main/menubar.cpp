@@ -4,6 +4,11 @@
 #include "ui/main/menubar.h"
 
 #include <cstdlib>
+#include <string>
+
+#include "core/state.h"
+#include "core/strutil.h"
+#include "store/options_file.h"
 
 #include "exec/launch.h"
 #include "exec/web.h"
@@ -45,6 +50,8 @@ void mbUpload(XMenu *menu, void *arg) { mbPluginUpload(menu, arg); }
 struct MenuEntry {
     const XChar **label;  // the label globals, read when the bar is made
     XMenuAction action;
+    bool dialog = false;  // opens a dialog or window: "..." with the hints on
+    bool group = false;   // starts a group: a line above it with the hints on
 };
 
 constexpr int kMenus = 5;
@@ -57,35 +64,43 @@ struct MenuColumn {
 
 const MenuColumn kMenuBar[kMenus] = {
     {&labelPlugIn,
-     {{&labelNew, mbPluginNew},
-      {&labelEdit, mbPluginEdit},
-      {&labelDelete, mbPluginDelete},
-      {&labelDownload, mbDownload},
+     {{&labelNew, mbPluginNew, true},
+      {&labelEdit, mbPluginEdit, true},
+      {&labelDelete, mbPluginDelete, true},
+      {&labelDownload, mbDownload, false, true},
       {&labelUpload, mbUpload},
-      {&labelExit, mbPluginExit}}},
+      {&labelExit, mbPluginExit, true, true}}},
     {&labelAction,
-     {{&labelNew, popNewAction},
-      {&labelEdit, popEditAction},
+     {{&labelNew, popNewAction, true},
+      {&labelEdit, popEditAction, true},
       {&labelDelete, popDeleteAction},
-      {&labelExport, popExportAction},
+      {&labelExport, popExportAction, true, true},
       {nullptr, nullptr}}},
     {&labelSymbol,
-     {{&labelNew, mbSymbolNew},
-      {&labelEdit, mbSymbolEdit},
-      {&labelDelete, mbSymbolDelete},
-      {&labelRecord, mbSymbolRecord},
+     {{&labelNew, mbSymbolNew, true},
+      {&labelEdit, mbSymbolEdit, true},
+      {&labelDelete, mbSymbolDelete, true},
+      {&labelRecord, mbSymbolRecord, false, true},
       {&labelRecordExample, mbSymbolRecordExample},
       {nullptr, nullptr}}},
-    {&labelOptions, {{&labelPreferences, mbPrefDraw}, {nullptr, nullptr}}},
-    {&labelHelp, {{&labelIndex, mbHelpIndex}, {&labelAbout, mbHelpAbout}, {nullptr, nullptr}}},
+    {&labelOptions, {{&labelPreferences, mbPrefDraw, true}, {nullptr, nullptr}}},
+    {&labelHelp, {{&labelIndex, mbHelpIndex}, {&labelAbout, mbHelpAbout, true, true}, {nullptr, nullptr}}},
 };
 
 XMenu *MakeColumnMenu(const MenuColumn &column, QuorvatApp *a) {
     int n = 0;
     while (n < kMostItems && column.items[n].label) ++n;
+    bool hints = HasBehaviour(user, BehaveGuide);
     XMenuItem **items = MakeMenuItemArray(n);
-    for (int k = 0; k < n; ++k) items[k] = MakeMenuItem(*column.items[k].label, column.items[k].action, a);
-    return MakeMenu(root, 0, 0, labelFontinfo, items, n);
+    for (int k = 0; k < n; ++k) {
+        const MenuEntry &e = column.items[k];
+        const XChar *label = hints && e.dialog ? StrDup((std::string(*e.label) + "...").c_str()) : *e.label;
+        items[k] = MakeMenuItem(label, e.action, a);
+    }
+    XMenu *menu = MakeMenu(root, 0, 0, labelFontinfo, items, n);
+    for (int k = 0; hints && k < n; ++k)
+        if (column.items[k].group) SetMenuSeparator(menu, k);
+    return menu;
 }
 
 }  // namespace
