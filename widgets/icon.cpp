@@ -3,6 +3,7 @@
 // every pixel write goes through the bounds check of iconSet and the line is clipped there.
 #include "widgets/icon.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "core/match.h"
@@ -104,4 +105,37 @@ void DrawSymbolBigIcon(Window w, GC gc, const QuorvatSymbol *sym, int wx, int wy
     for (int y = 0; y < kIconSize; ++y)
         for (int x = 0; x < kIconSize; ++x)
             if (iconGet(sym, x, y)) XDrawPoint(dpy, w, gc, wx + x, wy + y);
+}
+
+namespace {
+
+// Where vector point i falls on an icon drawn at (wx, wy), kept on the icon.
+XPoint MarkCell(const QuorvatSymbol *sym, int i, int wx, int wy) {
+    auto on = [](int c) { return c < 0 ? 0 : c >= kIconSize ? kIconSize - 1 : c; };
+    return XPoint{short(wx + on(IconCell(sym->x[i]))), short(wy + on(IconCell(sym->y[i])))};
+}
+
+}  // namespace
+
+void DrawSymbolDirection(Window w, GC gc, const QuorvatSymbol *sym, int wx, int wy) {
+    int n = sym->npoints > kMaxSymbolPoints ? kMaxSymbolPoints : sym->npoints;
+    if (n == 0) return;
+    XPoint start = MarkCell(sym, 1, wx, wy), end = MarkCell(sym, n, wx, wy);
+    XFillArc(dpy, w, gc, start.x - 2, start.y - 2, 5, 5, 0, 360 * 64);
+    int j = n - 1;
+    while (j >= 1 && MarkCell(sym, j, wx, wy).x == end.x && MarkCell(sym, j, wx, wy).y == end.y) --j;
+    if (j < 1) return;
+    XPoint from = MarkCell(sym, j, wx, wy);
+    double dx = end.x - from.x, dy = end.y - from.y, len = std::hypot(dx, dy);
+    dx /= len, dy /= len;
+    // A solid head 6 pixels long and 6 wide, its tip on the last point.
+    XPoint head[3] = {end,
+                      {short(std::lround(end.x - 6 * dx + 3 * dy)), short(std::lround(end.y - 6 * dy - 3 * dx))},
+                      {short(std::lround(end.x - 6 * dx - 3 * dy)), short(std::lround(end.y - 6 * dy + 3 * dx))}};
+    XFillPolygon(dpy, w, gc, head, 3, Convex, CoordModeOrigin);
+}
+
+void DrawDirectedIcon(Window w, GC gc, const QuorvatSymbol *sym, int wx, int wy) {
+    DrawSymbolBigIcon(w, gc, sym, wx, wy);
+    DrawSymbolDirection(w, gc, sym, wx, wy);
 }

@@ -1,6 +1,6 @@
 // The 32 by 32 one-bit icon of a symbol: bit operations, snapping canvas pixels to the grid, the
 // line rasteriser that derives an icon from the vector, the whole-symbol copy and icon drawing.
-// Only DrawSymbolBigIcon needs the X server; everything else is plain arithmetic on the record.
+// Only the Draw functions need the X server; everything else is plain arithmetic on the record.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -29,3 +29,8 @@ void VectorToBitmap(QuorvatSymbol *sym);
 void CopyQuorvatSymbol(QuorvatSymbol *dst, const QuorvatSymbol *src);
 // Draws the set pixels at (wx, wy) in w with the current foreground of gc, one point per bit.
 void DrawSymbolBigIcon(Window w, GC gc, const QuorvatSymbol *sym, int wx, int wy);
+// Over an icon drawn at (wx, wy): a dot where the vector starts and an arrowhead where it ends,
+// pointing along its last segment, so that up and down, left and right look different.
+void DrawSymbolDirection(Window w, GC gc, const QuorvatSymbol *sym, int wx, int wy);
+// The icon and its direction marks: how the main window and the chooser show a symbol.
+void DrawDirectedIcon(Window w, GC gc, const QuorvatSymbol *sym, int wx, int wy);

@@ -3,6 +3,9 @@
 // double click by a table of presses, the popup menu by real input) and the window manager's close.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <tuple>
+
 #include "exec/execute.h"
 #include "support/wm.h"
 #include "tests/ui/main_fixture.h"
@@ -340,6 +343,37 @@ TEST_F(MainWindow, TheGuideSaysHowToStartAndWhatAnEmptyPluginNeeds) {
         EXPECT_EQ(inkLastRow().count, 0) << "gone after the first recognised stroke";
     }
     SetBehaviour(user, BehaveGuide, false);
+}
+
+// The same bitmap for up and down (a vertical line): the start dot and the arrowhead drawn over
+// it tell the two apart, the head at the top for up and at the bottom for down.
+TEST_F(MainWindow, TheIconsOfUpAndDownDifferByTheirStartDotAndArrowhead) {
+    QuorvatPlugin *p = TestPlugin("Ways.ways", 0);
+    for (auto [name, y1, y2] : {std::tuple{"up", 264, 16}, std::tuple{"down", 16, 264}}) {
+        auto *a = new QuorvatAction{};
+        a->sym.npoints = 2;
+        a->sym.x[1] = a->sym.x[2] = 136;
+        a->sym.y[1] = uint16_t(y1);
+        a->sym.y[2] = uint16_t(y2);
+        VectorToBitmap(&a->sym);
+        FieldCopy(a->name, name);
+        p->actions[p->nactions++] = a;
+    }
+    ASSERT_EQ(std::memcmp(p->actions[0]->sym.icon, p->actions[1]->sym.icon, sizeof p->actions[0]->sym.icon), 0);
+    Show(p);
+    int ux, uy, dx, dy;
+    QuorvatAppCellOrigin(app, 0, &ux, &uy);
+    QuorvatAppCellOrigin(app, 1, &dx, &dy);
+    // The line runs down column 15 of the icon; its head is wider than the line, its dot too.
+    auto wide = [](int x, int y, int row) { return InkIn(app->window, x + 16 + 11, y + row, 9, 1, Rgb(blue)).count; };
+    EXPECT_GE(wide(ux, uy, 4), 3) << "up: the arrowhead at the top";
+    EXPECT_GE(wide(ux, uy, 30), 3) << "up: the start dot at the bottom";
+    EXPECT_GE(wide(dx, dy, 0), 3) << "down: the start dot at the top";
+    EXPECT_GE(wide(dx, dy, 27), 3) << "down: the arrowhead at the bottom";
+    int differ = 0;
+    for (int row = 0; row < 32; ++row) differ += wide(ux, uy, row) != wide(dx, dy, row);
+    EXPECT_GT(differ, 4) << "the two cells look different";
+    DumpWindowPng(dpy, app->window, "up-and-down");
 }
 
 }  // namespace

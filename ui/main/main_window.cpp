@@ -238,7 +238,7 @@ void DrawQuorvatApp(void *obj, XEvent *) {
         int x, y;
         QuorvatAppCellOrigin(a, i - a->icontop, &x, &y);
         XSetForeground(dpy, a->gc, blue.pixel);
-        DrawSymbolBigIcon(a->window, a->gc, &action->sym, x + 16, y);
+        DrawDirectedIcon(a->window, a->gc, &action->sym, x + 16, y);
         XSetForeground(dpy, a->gc, black.pixel);
         DrawActionName(a, action->name, x, y);
     }

@@ -66,7 +66,7 @@ void DrawCells(SymbolDisplay *d) {
         if (k >= d->ncols) k = 0;
         int x = CellX(k), y = CellY(d, r);
         XSetForeground(dpy, d->gc, blue.pixel);
-        DrawSymbolBigIcon(d->window, d->gc, d->syms[i], x + 16, y);
+        DrawDirectedIcon(d->window, d->gc, d->syms[i], x + 16, y);
         XSetForeground(dpy, d->gc, black.pixel);
         DrawName(d, d->syms[i]->name, x, y);
         if (++k == d->ncols) ++r;
