@@ -1,5 +1,6 @@
-// Keyboard map and screen size changes. The key table's build is the one-pass one, so a layout
-// switch costs well under a millisecond; our own XTest bindings are told apart by their key codes.
+// Keyboard map and screen size changes. A change marks the key table stale and it is built again
+// at its next use, so a flood of changes costs next to nothing; our own XTest bindings are told
+// apart by their request serials.
 #include "app/desktop_changes.h"
 
 #include <X11/Xutil.h>
@@ -12,15 +13,42 @@
 #include "runtime/base_display.h"
 #include "runtime/base_winobj.h"
 
+namespace {
+
+bool regrabPending = false;
+
+Bool NoteMapping(Display *, XEvent *e, XPointer found) {
+    if (e->type == MappingNotify && e->xmapping.request != MappingPointer) *reinterpret_cast<bool *>(found) = true;
+    return False;  // left queued
+}
+
+bool MappingQueued() {
+    bool found = false;
+    XEvent e;
+    XCheckIfEvent(dpy, &e, NoteMapping, reinterpret_cast<XPointer>(&found));
+    return found;
+}
+
+}  // namespace
+
 void QuorvatMappingNotify(void *, XEvent *event) {
     XMappingEvent *m = &event->xmapping;
     if (m->request == MappingPointer) return;
-    XRefreshKeyboardMapping(m);
     if (m->request == MappingModifier) ForgetModifierMap();
-    if (IsOwnKeymapChange(m)) return;
-    BuildCharToKeycode();
-    // Num Lock may now sit on another modifier; the grab takes the new combinations.
-    if (m->request == MappingModifier && grabbedButton) GrabDrawButton(grabbedButton);
+    // Our own bindings are few and leave the key table as it is. Another client may change the map
+    // hundreds of times a second: Xlib's copy and the key table are read again once, when they are
+    // next used.
+    if (IsOwnKeymapChange(m)) {
+        XRefreshKeyboardMapping(m);
+        return;
+    }
+    KeyTableStale(m);
+    // Num Lock may now sit on another modifier; the grab takes the new combinations, once the
+    // changes queued behind this one are in.
+    if (m->request == MappingModifier) regrabPending = true;
+    if (MappingQueued()) return;
+    if (regrabPending && grabbedButton) GrabDrawButton(grabbedButton);
+    regrabPending = false;
 }
 
 // Xlib keeps the screen size from the connection set-up; RandR's own update does what this does.

@@ -222,6 +222,7 @@ int ExecuteAction(QuorvatPlugin *pin, QuorvatAction *sa, const QuorvatTarget *ta
 
 int ExecuteCommand(QuorvatPlugin *pin, QuorvatCmd *cmd, const QuorvatTarget *target) {
     if (!cmd) return 0;
+    RefreshKeyTable();
     // What the caller knew of the focus holds only until this command has run.
     KnownFocus known = knownFocus;
     knownFocus = KnownFocus{};

@@ -20,6 +20,7 @@ KeySym keySyms[kKeyCodes][2];  // [key code][0 plain, 1 shifted]; NoSymbol where
 int firstKey = 8, lastKey = 255;
 
 bool TextSymbol(const XChar *text, KeyStrokeText *t, KeySym *sym) {
+    RefreshKeyTable();
     if (!ParseKeyStrokeText(text, t)) return false;
     *sym = XStringToKeysym(t->keyname.c_str());
     return *sym != NoSymbol;

@@ -6,6 +6,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "exec/hotkey_text.h"
@@ -13,6 +14,7 @@
 
 uint8_t charTableKeycodes[kCharTableSize];
 uint8_t charTableKeystates[kCharTableSize];
+unsigned keyTableBuilds = 0;
 
 const XChar *labelControlMask = "Control-";
 const XChar *labelMod2Mask = "Mod2-";
@@ -23,6 +25,25 @@ const XChar *labelMod1Mask = "Alt-";
 const XChar *labelShiftMask = "Shift-";
 
 namespace {
+
+bool tableStale = false;
+// The changes since the tables were built, merged into one: Xlib reads a keyboard change's whole
+// range again, and a modifier change the modifiers.
+XMappingEvent keyChange, modifierChange;
+bool keysChanged = false, modifiersChanged = false;
+
+void MergeKeyChange(const XMappingEvent *m) {
+    if (!keysChanged) {
+        keyChange = *m;
+        keysChanged = true;
+        return;
+    }
+    int first = std::min(keyChange.first_keycode, m->first_keycode);
+    int last = std::max(keyChange.first_keycode + keyChange.count, m->first_keycode + m->count);
+    keyChange = *m;
+    keyChange.first_keycode = first;
+    keyChange.count = last - first;
+}
 
 // The modifier states tried, in this order: 0 to 64, then 128 alone.
 constexpr unsigned kLastLowState = 64;
@@ -57,6 +78,8 @@ void KeepFirstHits(XKeyEvent *e, unsigned state, int minKey, int maxKey) {
 }  // namespace
 
 void BuildCharToKeycode() {
+    tableStale = false;
+    ++keyTableBuilds;
     memset(charTableKeycodes, 0, sizeof charTableKeycodes);
     memset(charTableKeystates, 0, sizeof charTableKeystates);
     XKeyEvent e = RootKeyEvent();
@@ -69,7 +92,22 @@ void BuildCharToKeycode() {
     BuildKeySymTable();
 }
 
+void KeyTableStale(const XMappingEvent *change) {
+    tableStale = true;
+    if (change->request == MappingKeyboard) MergeKeyChange(change);
+    if (change->request == MappingModifier) modifierChange = *change, modifiersChanged = true;
+}
+
+void RefreshKeyTable() {
+    if (!tableStale) return;
+    if (keysChanged) XRefreshKeyboardMapping(&keyChange);
+    if (modifiersChanged) XRefreshKeyboardMapping(&modifierChange);
+    keysChanged = modifiersChanged = false;
+    BuildCharToKeycode();
+}
+
 unsigned CharToKeycode(XChar ch, unsigned *keycode, unsigned *keystate) {
+    RefreshKeyTable();
     unsigned n = static_cast<unsigned char>(ch);
     *keycode = n < unsigned(kKeyedChars) ? charTableKeycodes[n] : 0;
     *keystate = n < unsigned(kKeyedChars) ? charTableKeystates[n] : 0;

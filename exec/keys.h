@@ -21,6 +21,14 @@ extern const XChar *labelControlMask, *labelMod2Mask, *labelMod3Mask, *labelMod4
 // Fills both tables from the keyboard mapping of `dpy`; the first hit wins, lower states before
 // higher ones and lower key codes first within a state. Called once at start-up.
 void BuildCharToKeycode();
+// The keyboard map changed (a MappingNotify of the keyboard or the modifiers): Xlib's copy of
+// the map and the tables are read again before their next use, so a burst of changes costs one
+// rebuild, not one per change.
+void KeyTableStale(const XMappingEvent *change);
+// Rebuilds both tables (and the hot keys' symbol table) when the map changed since they were
+// built; CharToKeycode, the hot keys' lookups and every command call it first.
+void RefreshKeyTable();
+extern unsigned keyTableBuilds;  // how often the tables were built
 // Stores the table entries of `ch` and returns the key code (0: the character has no key).
 unsigned CharToKeycode(XChar ch, unsigned *keycode, unsigned *keystate);
 // Writes the modifier labels and the key's name into `buf` (kKeyStrokeBufSize bytes at least);

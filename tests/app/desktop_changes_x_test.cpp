@@ -85,6 +85,32 @@ TEST_F(DesktopChangesTest, AnotherClientsKeyMapChangeRebuildsTheKeyTable) {
     XCloseDisplay(o);
 }
 
+// A burst of another client's changes costs no rebuild while it lasts; the table is built once,
+// at its next use, and holds the last map.
+TEST_F(DesktopChangesTest, AFloodOfKeyMapChangesRebuildsTheKeyTableOnceAtItsNextUse) {
+    Display *o = OpenTestDisplay();
+    KeyCode ka = XKeysymToKeycode(o, XK_a), kb = XKeysymToKeycode(o, XK_b);
+    unsigned code, state;
+    ASSERT_EQ(CharToKeycode('a', &code, &state), ka);
+    unsigned builds = keyTableBuilds;
+    int seen = 0;
+    for (int i = 0; i < 200; ++i) {
+        KeySym syms[2] = {KeySym(i % 2 ? XK_a : XK_b), KeySym(i % 2 ? XK_A : XK_B)};
+        XChangeKeyboardMapping(o, kb, 2, syms, 1);
+        XFlush(o);
+        if (i % 20 == 0) seen += int(Pump().size());
+    }
+    XSync(o, False);
+    EXPECT_TRUE(WaitFor([&] { return (seen += int(Pump().size())) >= 200; })) << seen << " of 200 changes seen";
+    EXPECT_EQ(keyTableBuilds, builds) << "rebuilt while the changes came";
+    EXPECT_EQ(CharToKeycode('a', &code, &state), ka) << "the last change gave b's key an a as well";
+    EXPECT_EQ(CharToKeycode('b', &code, &state), 0u) << "b has no key any more";
+    EXPECT_EQ(keyTableBuilds, builds + 1);
+    Rebind(o, kb, XK_b, XK_B);
+    XCloseDisplay(o);
+    Pump();
+}
+
 // The bindings for characters the map lacks change only spare key codes, and are given back.
 TEST_F(DesktopChangesTest, OurOwnXTestBindingsAreToldApartAndUndone) {
     SetBehaviour(user, BehaveXTest, true);

@@ -7,6 +7,7 @@
 // resident memory and open descriptors over the first and the last thousand gestures, zombies,
 // and whether the pointer was left free. Exit status 0 when every figure holds.
 //   soak [gestures] [spacing-ms]      (defaults 5000 and 10; "50-150" draws each spacing at random)
+// SOAK_FLOOD=N has another client change the keyboard map N times a second throughout.
 // SOAK_OPEN=1 sends every gesture `spacing` after the one before, whether taken in or not: then
 // gestures drawn entirely behind a frozen pointer reach the program merged (see the figures).
 // gtest comes before the X headers, whose macros (None, Bool) would break it.
@@ -159,6 +160,38 @@ struct Churn {
     }
 };
 
+// Another client changing one key of the keyboard map `perSecond` times a second, as a layout
+// tool or a broken device driver may: a spare key code flips between two symbols.
+struct Flood {
+    std::atomic<bool> stop{false};
+    std::atomic<int> changes{0};
+    void Run(int perSecond) {
+        Display *d = OpenTestDisplay();
+        int minKey, maxKey, per;
+        XDisplayKeycodes(d, &minKey, &maxKey);
+        KeySym *map = XGetKeyboardMapping(d, KeyCode(minKey), maxKey - minKey + 1, &per);
+        KeyCode spare = 0;
+        for (int k = minKey; k <= maxKey && !spare; ++k) {
+            bool empty = true;
+            for (int i = 0; i < per; ++i) empty = empty && map[(k - minKey) * per + i] == NoSymbol;
+            if (empty) spare = KeyCode(k);
+        }
+        XFree(map);
+        auto next = Clock::now();
+        for (int i = 0; spare && !stop; ++i) {
+            KeySym sym = i % 2 ? XK_F20 : XK_F21;
+            XChangeKeyboardMapping(d, spare, 1, &sym, 1);
+            XFlush(d);
+            ++changes;
+            next += std::chrono::microseconds(1000000 / perSecond);
+            std::this_thread::sleep_until(next);
+        }
+        KeySym none = NoSymbol;
+        if (spare) XChangeKeyboardMapping(d, spare, 1, &none, 1);
+        XCloseDisplay(d);
+    }
+};
+
 // The program's small stroke overlay: an override-redirect child of the root of 500 by 500.
 Window SmallOverlay(Display *d) {
     Window r, parent, *kids = nullptr, found = None;
@@ -260,6 +293,11 @@ int main(int argc, char **argv) {
     std::thread churner([&] {
         if (churning) churn.Run(app.window());
     });
+    Flood flood;
+    int floodRate = getenv("SOAK_FLOOD") ? atoi(getenv("SOAK_FLOOD")) : 0;
+    std::thread flooder([&] {
+        if (floodRate > 0) flood.Run(floodRate);
+    });
     std::mt19937 rng(1505);
     std::uniform_int_distribution<int> pick(0, 99), px(origin.x + 150, origin.x + 790), py(origin.y + 150, origin.y + 490);
     int sent[KindLast] = {};
@@ -315,6 +353,8 @@ int main(int argc, char **argv) {
     double drain = std::chrono::duration<double>(Clock::now() - t1).count();
     churn.stop = true;
     churner.join();
+    flood.stop = true;
+    flooder.join();
     // Late effects would show now: give stray ones a moment to arrive before counting.
     WaitFor([] { return false; }, 1000);
     app.Pump();
@@ -348,6 +388,7 @@ int main(int argc, char **argv) {
     line("system:wait strokes run", waits, sent[WaitStroke]);
     line("draw-button presses passed on raw", c.realPresses, 0);
     line("other keys (unrecognised ran)", c.otherKeys, 0);
+    if (floodRate > 0) printf("  key map: %d changes by another client, %d a second\n", flood.changes.load(), floodRate);
     printf("  windows: %d children appeared and vanished under the pointer, %d top-level windows\n",
            churn.children.load(), churn.toplevels.load());
 
