@@ -184,6 +184,21 @@ TEST_F(PrefsDialogTest, OkWritesTheEditedCopyToTheFileAndToUser) {
     EXPECT_EQ(TextAt(b, 177, 64), "snd %s");
 }
 
+// A press on a box's label toggles it; a press beyond the label's end does not.
+TEST_F(PrefsDialogTest, APressOnACheckBoxsLabelTogglesTheBox) {
+    Open();
+    for (XCheckBox *box : {opt->behave[4], opt->dosplash}) {
+        int before = box->state;
+        ClickSettled(opt->window, 60, box->y + box->height / 2);
+        EXPECT_NE(box->state, before) << "on the label";
+        ClickSettled(opt->window, opt->width - 30, box->y + box->height / 2);
+        EXPECT_NE(box->state, before) << "past the label nothing changes";
+        ClickSettled(opt->window, 60, box->y + box->height / 2);
+        EXPECT_EQ(box->state, before);
+    }
+    ClickButton(opt->bcancel);
+}
+
 // Each box edits its flag in the copy only; OK writes the tag and the flags to temp1 and temp2,
 // the download box inverted; Defaults clears them all again.
 TEST_F(PrefsDialogTest, BehaviourBoxesSetTheFlagsInTheReservedFields) {

@@ -74,7 +74,8 @@ void DrawBehaviourGroup(UserOptions *o) {
         int n = int(StrLength(b.label));
         XDrawString(dpy, o->window, o->gc, 34, y, b.label, n);
         if (!b.hint) continue;
-        XSetForeground(dpy, o->gc, dgrey.pixel);
+        // Black as the label: grey on the dialog's grey read at 2.7:1, too faint for a note.
+        XSetForeground(dpy, o->gc, black.pixel);
         int x = 34 + XTextWidth(txtFontinfo, b.label, n) + 12;
         XDrawString(dpy, o->window, o->gc, x, y, b.hint, int(StrLength(b.hint)));
         XSetForeground(dpy, o->gc, black.pixel);

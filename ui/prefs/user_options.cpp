@@ -50,6 +50,8 @@ const XChar *const DrawButtonRefusedMsgs[] = {"Drawing Button used by another ap
                                               "The draw button stays as it was.",
                                               "Choose another button, or quit the application that holds it.", nullptr};
 
+const XChar *labelEnableSplash = "Enable Quorvat Splash Screen";
+
 namespace {
 
 const XChar *const kPrefsHelpLabel = "Help";
@@ -135,7 +137,29 @@ UserOptions *MakeUserOptions(int argc, char **argv) {
                                  false, DrawUserOptions, WMClientMessage, UserOptionsKeyPress},
                                 argc, argv);
     o->wobj = t.wobj, o->window = t.window, o->gc = t.gc, o->logo = t.logo;
+    XSelectInput(dpy, o->window, ExposureMask | KeyPressMask | ButtonPressMask);
+    SetHandler(o->wobj, ButtonPress, UserOptionsButtonPress);
     return o;
+}
+
+// A press on a check box's label toggles the box, as a press on the box does.
+void UserOptionsButtonPress(void *obj, XEvent *event) {
+    auto *o = static_cast<UserOptions *>(obj);
+    const XButtonEvent &e = event->xbutton;
+    auto onLabel = [&](XCheckBox *box, const XChar *label) {
+        if (!box || !label) return false;
+        int right = 34 + XTextWidth(txtFontinfo, label, int(StrLength(label)));
+        return e.y >= box->y - 3 && e.y < box->y + box->height + 3 && e.x >= box->x && e.x < right;
+    };
+    if (onLabel(o->dosplash, labelEnableSplash)) {
+        CheckBoxDown(o->dosplash, event);
+        return;
+    }
+    for (int i = 0; i < kBehaviourBoxes; ++i)
+        if (onLabel(o->behave[i], kBehaviourBoxTable[i].label)) {
+            CheckBoxDown(o->behave[i], event);
+            return;
+        }
 }
 
 void MakeUserOptionsButtons(UserOptions *o) {
@@ -210,7 +234,7 @@ void DrawUserOptions(void *obj, XEvent *) {
     DrawLabel(o, 16, 96, "Draw Button:");
     DrawLabel(o, o->button->width + 48, 96, "Symbol Match Tolerance:");
     DrawLabel(o, 16, h + 136, "Draw Sensitivity Pixels:");
-    DrawLabel(o, 34, 2 * h + 176, "Enable Quorvat Splash Screen");
+    DrawLabel(o, 34, 2 * h + 176, labelEnableSplash);
     DrawLabel(o, 16, 3 * h + 192, "Play Sound Command:");
     DrawLabel(o, 16, 5 * h + 216, "Browser Command Line:");
     for (int i = 0; UserOptionMsgs[i]; ++i) DrawLabel(o, 332, 2 * h + 148 + i * h, UserOptionMsgs[i]);

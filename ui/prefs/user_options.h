@@ -68,6 +68,7 @@ void optClickDoSplash(void *box, int on);
 void DrawUserOptions(void *opt, XEvent *event);
 // Escape anywhere in the dialog is Cancel.
 void UserOptionsKeyPress(void *opt, XEvent *event);
+void UserOptionsButtonPress(void *opt, XEvent *event);
 void optClickHelp(void *button);
 void optClickCancel(void *button);
 void optClickDefaults(void *button);
