@@ -288,15 +288,12 @@ struct Bench {
         WaitGrabGone();
     }
 
-    // Every flag off, or the first run's: XTest delivery, lock keys, the Default fallback, the
-    // feedback label and no download offer.
+    // The defaults with every flag off, or what quorvat-session's first run chooses.
     void WriteOptions(bool firstRun) {
         QuorvatUserOptions o{};
         DefaultUserOptions(&o);
         o.splash = 0;
-        if (firstRun)
-            for (int32_t flag : {BehaveXTest, BehaveLockKeys, BehaveDefaultFallback, BehaveFeedback, BehaveNoDownloadOffer})
-                SetBehaviour(&o, flag, true);
+        if (firstRun) FirstRunPreferences(&o);
         if (!SaveUserOptions(&o, kUserOptionsFileName)) Fail("cannot write the options");
     }
 

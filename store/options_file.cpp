@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/recognise.h"
 #include "core/strutil.h"
 #include "store/atomic_file.h"
 #include "store/bytes.h"
@@ -34,6 +35,12 @@ void SetBehaviour(QuorvatUserOptions *opts, int32_t flag, bool on) {
         opts->temp2 = 0;
     }
     opts->temp2 = on ? (opts->temp2 | flag) : (opts->temp2 & ~flag);
+}
+
+void FirstRunPreferences(QuorvatUserOptions *opts) {
+    for (int32_t flag = 1; flag <= BehaveGuide; flag <<= 1)
+        if (kFirstRunBehaviours & flag) SetBehaviour(opts, flag, true);
+    opts->tolerance = kToleranceHigh;
 }
 
 bool ParseUserOptions(const uint8_t *data, size_t size, QuorvatUserOptions *opts) {

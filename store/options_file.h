@@ -39,6 +39,11 @@ void SetBehaviour(QuorvatUserOptions *opts, int32_t flag, bool on);
 
 // Fills the fields that have defaults; the reserved fields stay as they were.
 void DefaultUserOptions(QuorvatUserOptions *opts);
+// What quorvat-session's first run chooses beyond the defaults: the desktop behaviour flags and
+// shape matching (tolerance High).
+constexpr int32_t kFirstRunBehaviours = BehaveXTest | BehaveLockKeys | BehaveDefaultFallback | BehaveFeedback |
+                                        BehaveNoDownloadOffer | BehaveHoldToPass | BehaveClickMenus | BehaveGuide;
+void FirstRunPreferences(QuorvatUserOptions *opts);
 
 // The file's bytes in memory: true when header and record are whole.
 bool ParseUserOptions(const uint8_t *data, size_t size, QuorvatUserOptions *opts);

@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "core/recognise.h"
 #include "core/state.h"
 #include "core/strutil.h"
 #include "exec/hotkey_text.h"
@@ -181,11 +180,8 @@ void FitOptionsToMachine(QuorvatUserOptions *opts) {
         FieldCopy(opts->sndcmd, (std::string(player) + " %s").c_str());
         break;
     }
-    for (int32_t flag : {BehaveXTest, BehaveLockKeys, BehaveDefaultFallback, BehaveFeedback, BehaveNoDownloadOffer,
-                         BehaveHoldToPass, BehaveClickMenus, BehaveGuide})
-        SetBehaviour(opts, flag, true);
-    // Shape matching: a new user's strokes are other people's drawings of the bundled symbols.
-    opts->tolerance = kToleranceHigh;
+    // Shape matching among them: a new user's strokes are other people's drawings of the bundled symbols.
+    FirstRunPreferences(opts);
 }
 
 // The first run: the template's files, then the options file for this machine. Options the user
