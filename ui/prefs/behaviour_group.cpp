@@ -81,7 +81,3 @@ void DrawBehaviourGroup(UserOptions *o) {
         XSetForeground(dpy, o->gc, black.pixel);
     }
 }
-
-void DefaultBehaviour(QuorvatUserOptions *r) {
-    for (const BehaviourBox &b : kBehaviourBoxTable) SetBehaviour(r, b.flag, false);
-}

@@ -28,5 +28,3 @@ void MakeBehaviourGroup(UserOptions *o, int top);
 void UpdateBehaviourGroup(UserOptions *o, const QuorvatUserOptions *r);
 // Draws the title, labels and hints (the boxes draw themselves).
 void DrawBehaviourGroup(UserOptions *o);
-// Every flag back to its default (off, so the download offer shows ticked).
-void DefaultBehaviour(QuorvatUserOptions *r);

@@ -9,7 +9,10 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <string>
 
 #include <algorithm>
 
@@ -249,9 +252,38 @@ void UserOptionsKeyPress(void *, XEvent *event) {
     if (IsEscapeKey(event)) optClickCancel(nullptr);
 }
 
+namespace {
+
+// The first word of a command line names a program found on the PATH.
+bool ProgramInstalled(const XChar *cmdline) {
+    std::string cmd = cmdline ? cmdline : "";
+    std::string word = cmd.substr(0, cmd.find(' '));
+    if (word.empty()) return false;
+    if (word.find('/') != std::string::npos) return access(word.c_str(), X_OK) == 0;
+    const char *path = getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    for (size_t at = 0; at <= dirs.size();) {
+        size_t end = dirs.find(':', at);
+        if (end == std::string::npos) end = dirs.size();
+        std::string dir = dirs.substr(at, end - at);
+        if (access(((dir.empty() ? "." : dir) + "/" + word).c_str(), X_OK) == 0) return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+// The drawing values go back to the built-in ones; a browser or sound command whose built-in
+// program is not installed stays as it is, and so do the Behaviour boxes, which are the user's
+// choice of how Quorvat works rather than a value to reset.
 void optClickDefaults(void *) {
+    QuorvatUserOptions kept = opt->usr;
     DefaultUserOptions(&opt->usr);
-    DefaultBehaviour(&opt->usr);
+    if (!ProgramInstalled(opt->usr.urlcmd)) FieldCopy(opt->usr.urlcmd, kept.urlcmd);
+    if (!ProgramInstalled(opt->usr.sndcmd)) FieldCopy(opt->usr.sndcmd, kept.sndcmd);
+    opt->usr.temp1 = kept.temp1;
+    opt->usr.temp2 = kept.temp2;
     UpdateUserOptions(&opt->usr);
     XUnmapWindow(dpy, opt->window);
     XMapRaised(dpy, opt->window);
