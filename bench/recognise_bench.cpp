@@ -21,6 +21,7 @@
 #include "core/examples.h"
 #include "core/match.h"
 #include "core/recognise.h"
+#include "core/shape.h"
 #include "core/state.h"
 #include "core/strutil.h"
 #include "store/symbol_file.h"
@@ -356,7 +357,10 @@ void BM_RecogniseHigh128Cold(benchmark::State &state) {
     Timed &t = Full();
     size_t i = 0;
     for (auto _ : state) {
-        for (int k = 0; k < t.pin->nactions; ++k) ForgetSignature(&t.pin->actions[k]->sym);
+        for (int k = 0; k < t.pin->nactions; ++k) {
+            ForgetSignature(&t.pin->actions[k]->sym);
+            ForgetShape(&t.pin->actions[k]->sym);
+        }
         benchmark::DoNotOptimize(Recognise(t.pin, t.strokes[i++ % t.strokes.size()], kToleranceHigh));
     }
 }

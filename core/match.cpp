@@ -9,7 +9,6 @@
 #include <new>
 #include <string>
 
-#include "core/shape.h"
 #include "core/signature.h"
 
 namespace {
@@ -130,6 +129,5 @@ QuorvatAction *FirstMatchingAction(QuorvatPlugin *pin, const XChar *sigDrawn) {
 
 void ForgetSignature(QuorvatSymbol *sym) {
     if (!sym) return;
-    ForgetShape(sym->signature);
     sym->signature = nullptr;
 }

@@ -1,6 +1,6 @@
 // Shape matching: resampling, normalising, the rotation-bounded angle score, and the cache of
-// symbol forms keyed by the symbol's cached signature text (which exists exactly as long as the
-// vector it was made from). Start with ShapeScore.
+// symbol forms kept per record and remade whenever the record's vector differs from the one it
+// was made from. Start with ShapeScore.
 #include "core/shape.h"
 
 #include <algorithm>
@@ -8,14 +8,13 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "core/match.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// A record's vector, hashed: copies of a record share its signature text and the same vector,
-// but a text freed and allocated again for another record must not bring the old form back.
+// A record's vector, hashed: a vector edited in place, or another record at the same address,
+// must not bring an old form back.
 uint64_t VectorPrint(const QuorvatSymbol *sym) {
     int n = std::min(int(sym->npoints), kMaxSymbolPoints);
     uint64_t h = 1469598103934665603ull ^ uint64_t(n);
@@ -32,8 +31,8 @@ struct CachedForm {
     std::vector<ShapeForm> variants;
 };
 
-std::unordered_map<const XChar *, CachedForm> &Cache() {
-    static std::unordered_map<const XChar *, CachedForm> cache;
+std::unordered_map<const QuorvatSymbol *, CachedForm> &Cache() {
+    static std::unordered_map<const QuorvatSymbol *, CachedForm> cache;
     return cache;
 }
 
@@ -122,17 +121,15 @@ void MakeVariants(const QuorvatSymbol *sym, const ShapeForm &form, std::vector<S
         }
 }
 
-CachedForm *CachedEntry(QuorvatSymbol *sym) {
-    const XChar *key = SymbolSignature(sym);
-    if (sym->signature != key) return nullptr;
+CachedForm &CachedEntry(const QuorvatSymbol *sym) {
     uint64_t print = VectorPrint(sym);
-    auto it = Cache().find(key);
-    if (it != Cache().end() && it->second.print == print) return &it->second;
-    CachedForm &entry = Cache()[key];
+    auto it = Cache().find(sym);
+    if (it != Cache().end() && it->second.print == print) return it->second;
+    CachedForm &entry = Cache()[sym];
     entry.print = print;
     NormaliseSymbol(sym, &entry.form);
     MakeVariants(sym, entry.form, &entry.variants);
-    return &entry;
+    return entry;
 }
 
 }  // namespace
@@ -167,23 +164,8 @@ double ScoreOfCosine(double c) { return std::max(0.0, 1 - std::acos(std::clamp(c
 
 double ShapeScore(const ShapeForm &t, const ShapeForm &s) { return ScoreOfCosine(ShapeCosine(t, s)); }
 
-const ShapeForm &SymbolShape(QuorvatSymbol *sym) {
-    if (CachedForm *entry = CachedEntry(sym)) return entry->form;
-    // No memory for the signature: nothing to keep the form beside, so it is made each time.
-    static ShapeForm uncached;
-    NormaliseSymbol(sym, &uncached);
-    return uncached;
-}
+const ShapeForm &SymbolShape(QuorvatSymbol *sym) { return CachedEntry(sym).form; }
 
-const std::vector<ShapeForm> &SymbolVariants(QuorvatSymbol *sym) {
-    if (CachedForm *entry = CachedEntry(sym)) return entry->variants;
-    static std::vector<ShapeForm> uncached;
-    ShapeForm form;
-    NormaliseSymbol(sym, &form);
-    MakeVariants(sym, form, &uncached);
-    return uncached;
-}
+const std::vector<ShapeForm> &SymbolVariants(QuorvatSymbol *sym) { return CachedEntry(sym).variants; }
 
-void ForgetShape(const XChar *signature) {
-    if (signature) Cache().erase(signature);
-}
+void ForgetShape(const QuorvatSymbol *sym) { Cache().erase(sym); }

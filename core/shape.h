@@ -27,11 +27,11 @@ double ShapeScore(const ShapeForm &sym, const ShapeForm &stroke);
 // The same in two steps, for comparing many forms: the score grows with the cosine.
 double ShapeCosine(const ShapeForm &sym, const ShapeForm &stroke);
 double ScoreOfCosine(double cosine);
-// The symbol's normalised form, computed once per vector: it is kept beside the cached
-// signature and made anew when ForgetSignature has dropped that.
+// The symbol's normalised form, computed once per vector: kept per record and made anew when the
+// record's vector has changed.
 const ShapeForm &SymbolShape(QuorvatSymbol *sym);
 // A closed symbol (its ends close together) drawn from each other start point and the other way
 // round, made with its form; none for an open one.
 const std::vector<ShapeForm> &SymbolVariants(QuorvatSymbol *sym);
-// Called by ForgetSignature for the text it drops.
-void ForgetShape(const XChar *signature);
+// Drops what is kept for a record that is about to be freed (the program frees none).
+void ForgetShape(const QuorvatSymbol *sym);

@@ -48,7 +48,7 @@ void Free(QuorvatPlugin *pin) {
             delete act->cmds[j];
         }
         // The program keeps cached signatures and shapes for good; a fuzzer must give them back.
-        ForgetShape(act->sym.signature);
+        ForgetShape(&act->sym);
         delete[] act->sym.signature;
         delete act;
     }

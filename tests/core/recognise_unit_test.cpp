@@ -162,18 +162,16 @@ TEST(SymbolShape, TheCachedFormFollowsTheVector) {
     QuorvatAction *a = p.Add(kLine);
     Stroke down = Along({{140, 16}, {140, 264}});
     EXPECT_EQ(p.Recognise(down, kToleranceHigh), nullptr);
-    const XChar *cachedText = a->sym.signature;
-    ASSERT_NE(cachedText, nullptr) << "the form is kept beside the signature";
     a->sym.x[1] = a->sym.x[2] = 140;
     a->sym.y[1] = 16;
     a->sym.y[2] = 264;
-    ForgetSignature(&a->sym);
-    EXPECT_EQ(p.Recognise(down, kToleranceHigh), a) << "the edited vector is compared";
-    // A record given a vector by assignment brings its signature text along; a text that another
-    // vector reuses is not trusted for the form.
+    EXPECT_EQ(p.Recognise(down, kToleranceHigh), a) << "the vector edited in place is compared";
+    // A record that is a copy of another (its signature text shared) has a form of its own.
     QuorvatAction *b = p.Add(kLine);
     b->sym.signature = a->sym.signature;
     EXPECT_EQ(p.Recognise(Along(kLine), kToleranceHigh), b);
+    ForgetShape(&b->sym);
+    EXPECT_EQ(p.Recognise(Along(kLine), kToleranceHigh), b) << "a forgotten form is made again";
 }
 
 }  // namespace
