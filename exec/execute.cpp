@@ -116,6 +116,22 @@ void TypeFile(const KeyTarget &t, const XChar *name) {
     close(fd);
 }
 
+// A command's own text is bounded as a file is, and stopped the same way: typing is slow and
+// nothing else is handled meanwhile. A UTF-8 character is not cut in two.
+void TypeInline(const KeyTarget &t, const XChar *text) {
+    size_t n = strlen(text), limit = std::min(n, kTypedFileLimit);
+    while (limit < n && limit > 0 && (static_cast<unsigned char>(text[limit]) & 0xc0) == 0x80) --limit;
+    for (size_t i = 0; i < limit; ++i) {
+        // Gathered text for XTest is stopped while it is typed.
+        if (!t.xtest && i && i % kStopCheckEvery == 0 && UserStopsTyping()) return;
+        TypeChar(t, text[i]);
+    }
+    if (limit < n) {
+        printf("Text command: only the first %zu bytes were typed, the rest was not\n", limit);
+        fflush(stdout);
+    }
+}
+
 // The window commands act on the application under the pointer, the target's client window.
 bool WindowCommand(const XChar *text, const QuorvatTarget &g) {
     if (strstr(text, "system:close")) CloseTarget(g.top, g.time);
@@ -246,9 +262,8 @@ int ExecuteCommand(QuorvatPlugin *pin, QuorvatCmd *cmd, const QuorvatTarget *tar
         case CmdText:
             t.win = FocusOrKeyWindow(g.key, known);
             if (cmd->checked == 1) TypeFile(t, text);
-            else
-                for (const XChar *p = text; *p; ++p) TypeChar(t, *p);
-            if (xtest) XTestTypeText(xtestText);
+            else TypeInline(t, text);
+            if (xtest) XTestTypeText(xtestText, UserStopsTyping);
             return 1;
         case CmdSound:
             PlaySoundFile(text);

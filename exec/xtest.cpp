@@ -292,7 +292,7 @@ void XTestHotKey(unsigned keycode, unsigned keystate) {
     XFlush(dpy);
 }
 
-void XTestTypeText(const std::string &text) {
+void XTestTypeText(const std::string &text, bool (*stop)()) {
     FollowDisplay();
     std::u32string cps;
     TextCodePoints(text, &cps);
@@ -309,11 +309,18 @@ void XTestTypeText(const std::string &text) {
         bool unbound = std::any_of(plan.begin() + long(start), plan.end(),
                                    [](const PlannedKey &p) { return p.unbound != NoSymbol; });
         size_t end = unbound ? BindSegment(&plan, start, part, &changed) : plan.size();
+        bool stopped = false;
         auto type = [&] {
             CapsAside caps;
             ModifierMap mods;
-            for (size_t i = start; i < end; ++i)
+            for (size_t i = start; i < end && !stopped; ++i) {
                 if (plan[i].key) Stroke(plan[i].key, mods.Keys(plan[i].state));
+                // At the server's pace, so that the user's stop finds keys still to hold back.
+                if (stop && (i - start + 1) % kStopCheckEvery == 0) {
+                    XSync(dpy, False);
+                    stopped = stop();
+                }
+            }
         };
         // The first press of a newly bound key makes XKB report the whole map changed.
         if (changed) OwnKeymapChange(type);
@@ -323,6 +330,7 @@ void XTestTypeText(const std::string &text) {
         XSync(dpy, False);
         for (Binding &b : held)
             if (b.part == part) b.lastKey = std::chrono::steady_clock::now();
+        if (stopped) return;
         start = end;
     }
 }

@@ -26,7 +26,8 @@ void XTestHotKey(unsigned keycode, unsigned keystate);
 // texts in a row never change a binding the first may still need). With more such characters than
 // spares the text goes in parts. A character without a key symbol, or any when the map has no
 // spare key code, is skipped.
-void XTestTypeText(const std::string &text);
+// Every kStopCheckEvery keys `stop` (when given) is asked whether the user stops the typing.
+void XTestTypeText(const std::string &text, bool (*stop)() = nullptr);
 // Gives the spare key codes back (the program's exit calls it).
 void XTestReleaseBindings();
 // The modifier state of an event just read (a release's): with its Lock bit clear the next

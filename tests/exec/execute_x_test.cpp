@@ -16,6 +16,7 @@
 #include "exec/keys.h"
 #include "exec/launch.h"
 #include "exec/web.h"
+#include "exec/xtest.h"
 #include "recorder.h"
 #include "runtime/base_display.h"
 #include "support/probe.h"
@@ -179,14 +180,17 @@ TEST_F(Execute, TextFromFileTypesItsBytesAndAnEmptyOrMissingFileSendsNothing) {
     unlink(empty.c_str());
 }
 
-TEST_F(Execute, TextFromFileTypesAtMost16KiBAndSaysSo) {
-    std::string big = rec.dir() + "/big.txt";
-    std::ofstream(big) << std::string(20000, 'x');
-    testing::internal::CaptureStdout();
-    Run(Cmd(CmdText, big, 1));
-    std::string said = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(Received(keyWin).size(), 16384u);
-    EXPECT_NE(said.find("the rest was not"), std::string::npos) << said;
+// A file and a command's own text alike: at most 16 KiB, and a line that says so.
+TEST_F(Execute, TextTypesAtMost16KiBAndSaysSo) {
+    std::string big = rec.dir() + "/big.txt", text(20000, 'x');
+    std::ofstream(big) << text;
+    for (int fromFile = 0; fromFile < 2; ++fromFile) {
+        testing::internal::CaptureStdout();
+        Run(fromFile ? Cmd(CmdText, big, 1) : Cmd(CmdText, text));
+        std::string said = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(Received(keyWin).size(), 16384u) << "from a file: " << fromFile;
+        EXPECT_NE(said.find("the rest was not"), std::string::npos) << said;
+    }
     unlink(big.c_str());
 }
 
@@ -197,22 +201,32 @@ struct StopRow {
     bool (*up)();
 };
 
-TEST_F(Execute, TextFromFileStopsWhenTheDrawButtonOrEscapeIsDown) {
+TEST_F(Execute, TextStopsWhenTheDrawButtonOrEscapeIsDown) {
     const StopRow rows[] = {
         {"Escape", [] { return KeyDown(XK_Escape); }, [] { return KeyUp(XK_Escape); }},
         {"draw button", [] { return PressButton(Button3); }, [] { return ReleaseButton(Button3); }},
     };
-    std::string big = rec.dir() + "/long.txt";
-    std::ofstream(big) << std::string(16000, 'x');
+    std::string big = rec.dir() + "/long.txt", text(16000, 'x');
+    std::ofstream(big) << text;
     user->button = 3;
     for (const StopRow &r : rows) {
-        SCOPED_TRACE(r.name);
-        ASSERT_TRUE(r.down());
-        Run(Cmd(CmdText, big, 1));
-        ASSERT_TRUE(r.up());
-        EXPECT_LE(Received(keyWin).size(), kStopCheckEvery) << "typing stops at once";
+        for (int fromFile = 0; fromFile < 2; ++fromFile) {
+            SCOPED_TRACE(std::string(r.name) + (fromFile ? ", from a file" : ", the command's text"));
+            ASSERT_TRUE(r.down());
+            Run(fromFile ? Cmd(CmdText, big, 1) : Cmd(CmdText, text));
+            ASSERT_TRUE(r.up());
+            EXPECT_LE(Received(keyWin).size(), kStopCheckEvery) << "typing stops at once";
+        }
     }
     unlink(big.c_str());
+}
+
+// Through XTest the text is typed at the server's pace and the stop is asked on the way.
+TEST_F(Execute, XTestTextStopsWhenAsked) {
+    Focus(keyWin.window());
+    XTestTypeText(std::string(1000, 'x'), [] { return true; });
+    Focus(PointerRoot);
+    EXPECT_EQ(Received(keyWin).size(), kStopCheckEvery);
 }
 
 TEST_F(Execute, RunPassesWordsAsSeparateArgumentsAndSystemCommandsStartNothing) {
