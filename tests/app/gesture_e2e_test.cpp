@@ -70,17 +70,21 @@ TEST_F(GestureE2E, AStrokeOverXtermTypesAShellCommandIntoIt) {
 }
 
 // A fast hand draws the next strokes while the action before still waits (system:wait): each is
-// captured with its motion as drawn and runs its action; none is lost or becomes a click.
-TEST_F(GestureE2E, StrokesDrawnWhileAnActionWaitsAreEachCapturedAndRun) {
+// captured with its motion as drawn, so a V stays a V (merged behind a frozen pointer it would be
+// a straight line) and runs its action.
+TEST_F(GestureE2E, StrokesDrawnWhileAnActionWaitsAreEachCapturedWithTheirShape) {
     Recorder rec;
     QuorvatAction *wait = DiagonalAction(CmdRun, rec.Command("wait"));
     auto *pause = new QuorvatCmd{};
     pause->type = CmdRun;
     pause->text = StrDup("system:wait");
     wait->cmds[wait->ncmds++] = pause;
-    QuorvatAction *right = DiagonalAction(CmdRun, rec.Command("right"));
-    right->sym.y[1] = right->sym.y[2] = 140;
-    WriteTestPlugin("Probe.probe", {wait, right});
+    QuorvatAction *vee = DiagonalAction(CmdRun, rec.Command("vee"));
+    vee->sym.npoints = 3;
+    vee->sym.x[1] = 16, vee->sym.y[1] = 16;
+    vee->sym.x[2] = 140, vee->sym.y[2] = 264;
+    vee->sym.x[3] = 264, vee->sym.y[3] = 16;
+    WriteTestPlugin("Probe.probe", {wait, vee});
     StartQuorvat();
     Probe p("probe", "Probe", "probe", 100, 100, 600, 400);
     ASSERT_TRUE(p.Map());
@@ -93,24 +97,19 @@ TEST_F(GestureE2E, StrokesDrawnWhileAnActionWaitsAreEachCapturedAndRun) {
     };
     Stroke(200, 150);
     ASSERT_TRUE(WaitFor([&] { return count("wait") == 1; })) << "the waiting action did not run";
-    // Clicks and quick strokes in turn, as a fast hand makes them.
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(Click(Button3));
-        ASSERT_TRUE(MovePointer(150, 200 + 60 * i) && PressButton(Button3));
-        for (int step = 1; step <= 8; ++step) {
-            ASSERT_TRUE(MovePointer(150 + 15 * step, 200 + 60 * i));
+        int x = 150 + 150 * i, y = 200;
+        ASSERT_TRUE(MovePointer(x, y) && PressButton(Button3));
+        for (int step = 1; step <= 16; ++step) {
+            ASSERT_TRUE(MovePointer(x + 8 * step, y + (step <= 8 ? 15 * step : 15 * (16 - step))));
             usleep(500);
         }
         ASSERT_TRUE(ReleaseButton(Button3));
     }
-    EXPECT_TRUE(WaitFor([&] { return count("right") == 3; }, 5000)) << count("right") << " of 3 strokes ran";
-    EXPECT_TRUE(WaitFor([&] {
-        p.Pump();
-        return p.Count(ButtonPress) >= 3;
-    })) << "the clicks arrived";
+    EXPECT_TRUE(WaitFor([&] { return count("vee") == 3; }, 5000)) << count("vee") << " of 3 strokes ran";
     WaitFor([] { return false; }, 300);  // a late stray click would show now
     p.Pump();
-    EXPECT_EQ(p.Count(ButtonPress), 3) << "a stroke became a click, or a click was lost";
+    EXPECT_EQ(p.Count(ButtonPress), 0) << "a stroke became a click";
 }
 
 TEST_F(GestureE2E, AStrokeOverTheBareDesktopUsesTheDesktopPlugin) {
