@@ -64,19 +64,24 @@ bool OnPath(const char *program) {
     return false;
 }
 
-// The user's installation directory; XDG_DATA_HOME counts only when absolute, as the
-// base-directory rules say.
+// The user's installation directory; XDG_DATA_HOME and HOME count only when absolute, as the
+// base-directory rules say. "" when neither does: the working directory is nobody's home.
 std::string UserInstallation() {
     const char *xdg = getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') return std::string(xdg) + "/quorvat";
     const char *home = getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.local/share/quorvat";
+    return home && home[0] == '/' ? std::string(home) + "/.local/share/quorvat" : "";
 }
 
 bool MakeDirs(const std::string &dir) {
     for (size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
         std::string prefix = slash == std::string::npos ? dir : dir.substr(0, slash);
         if (mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) return false;
+        if (!IsDir(prefix)) {
+            fprintf(stderr, "quorvat-session: %s is a file, where a directory belongs\n", prefix.c_str());
+            errno = ENOTDIR;
+            return false;
+        }
         if (slash == std::string::npos) return true;
     }
 }
@@ -150,10 +155,12 @@ bool TakeNewBundledFiles(const std::string &templ, const std::string &dest, bool
     TemplateFiles(templ, "", &files);
     std::set<std::string> record = ReadBundleRecord(dest);
     bool ok = true, changed = false;
+    int fault = 0;  // the first failure's, for the caller's message
     for (const std::string &rel : files) {
         if (record.count(rel)) continue;
         if (access((dest + "/" + rel).c_str(), F_OK) != 0) {
             if (!CopyTemplateFile(templ, dest, rel)) {
+                if (!fault) fault = errno;
                 fprintf(stderr, "quorvat-session: cannot add %s to %s: %s\n", rel.c_str(), dest.c_str(), strerror(errno));
                 ok = false;
                 continue;
@@ -165,6 +172,7 @@ bool TakeNewBundledFiles(const std::string &templ, const std::string &dest, bool
     }
     if (changed && !WriteBundleRecord(dest, record)) ok = false;
     fflush(stdout);
+    if (fault) errno = fault;
     return ok;
 }
 
@@ -240,7 +248,7 @@ int main(int argc, char **argv) {
                "Starts quorvat -p %s, setting that directory up on the first run\n"
                "and adding the files of a newer bundle that it never had; with Quorvat already\n"
                "running on the display, shows its main window instead (-iconic: does nothing).\n",
-               UserInstallation().c_str());
+               UserInstallation().empty() ? "$HOME/.local/share/quorvat" : UserInstallation().c_str());
         return 0;
     }
     bool iconic = HasWord(argc, argv, "-iconic");
@@ -252,6 +260,11 @@ int main(int argc, char **argv) {
     std::string templ = bin + "/share/quorvat";
     if (!IsDir(templ)) templ = bin + "/" + QUORVAT_TEMPLATE_FROM_BIN;
     std::string dest = UserInstallation();
+    if (dest.empty()) {
+        fprintf(stderr, "quorvat-session: neither XDG_DATA_HOME nor HOME names a directory, so there is no place "
+                        "for your installation; set HOME\n");
+        return 1;
+    }
     static KeyboardMap keys;
     if (OpenKeyMapDisplay(OptionValue(argc, argv, 'd'))) copyKeys = &(keys = DisplayKeyboardMap());
     bool set = true;

@@ -187,6 +187,40 @@ TEST_F(InstallE2E, FirstRunSetsUpTheUsersDirectoryForThisMachineAndTheSecondReus
     RemoveAll(bin);
 }
 
+// Without a home the working directory is nobody's: nothing is set up there. A file where a
+// directory of the installation belongs is named as such.
+TEST_F(InstallE2E, WithoutAHomeOrWithAFileInTheWayNothingIsSetUpAndTheMessageSaysWhy) {
+    std::string cwd = MakeTemp("cwd"), home = MakeTemp("home"), bin = FakeBin({});
+    SpawnOptions o;
+    o.argv = {prefix + "/bin/quorvat-session", "-d", TestDisplayName()};
+    o.env = {"PATH=" + bin, std::string("DISPLAY=") + TestDisplayName()};
+    o.cwd = cwd;
+    o.stderr_path = testsupport::OutputDir() + "/nohome.err";
+    o.stdout_path = o.stderr_path + ".out";
+    pid_t pid = Spawn(o);
+    int status = -1;
+    ASSERT_TRUE(WaitChild(pid, 10000, &status)) << "it started Quorvat";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    EXPECT_NE(testsupport::ReadWholeFile(o.stderr_path).find("neither XDG_DATA_HOME nor HOME names a directory"),
+              std::string::npos)
+        << testsupport::ReadWholeFile(o.stderr_path);
+    EXPECT_TRUE(Listing(cwd).empty()) << "wrote into the working directory";
+
+    std::string mine = home + "/.local/share/quorvat";
+    ASSERT_EQ(mkdir((home + "/.local").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((home + "/.local/share").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(mine.c_str(), 0755), 0);
+    WriteRaw(mine + "/symbols", {'x'});
+    Session s;
+    s.Start(prefix, home, bin);
+    s.Wait();
+    EXPECT_NE(s.Stderr().find(mine + "/symbols is a file, where a directory belongs"), std::string::npos) << s.Stderr();
+    EXPECT_EQ(s.Stderr().find("No such file or directory"), std::string::npos) << s.Stderr();
+    RemoveAll(cwd);
+    RemoveAll(home);
+    RemoveAll(bin);
+}
+
 TEST_F(InstallE2E, WithoutBrowserOrSoundPlayerTheSplashIsSilentWithoutAnError) {
     std::string home = MakeTemp("home"), bin = FakeBin({});
     Session s;
