@@ -129,6 +129,7 @@ void QuorvatMain(int argc, char **argv) {
     if (!resourcesMade) CreateSharedResources();
     BuildCharToKeycode();
 
+    if (HasBehaviour(user, BehaveGuide)) UseSmallDialogLogo();
     about = MakeAboutDialog();
     QuorvatDraw *draw = MakeQuorvatDraw();
     app = MakeQuorvatApp(6, 3, argc, argv);

@@ -5,6 +5,8 @@
 #include <X11/keysym.h>
 
 #include <cassert>
+#include <cstdlib>
+#include <initializer_list>
 
 #include "core/strutil.h"
 #include "runtime/base_display.h"
@@ -30,8 +32,23 @@ const XChar *const EditPluginNameMsg[] = {"Edit Displayed Name of Plugin:", null
 
 namespace {
 
-int LogoWidth() { return logoImage ? logoImage->width : 0; }
-int LogoHeight() { return logoImage ? logoImage->height : 0; }
+XImage *smallLogo = nullptr;  // the dialogs' banner picture when made smaller; null: the logo
+
+XImage *DialogLogo() { return smallLogo ? smallLogo : logoImage; }
+int LogoWidth() { return DialogLogo() ? DialogLogo()->width : 0; }
+int LogoHeight() { return DialogLogo() ? DialogLogo()->height : 0; }
+
+// The mean of a 2 by 2 block of the logo, channel by channel, through the visual's masks.
+unsigned long BlockMean(XImage *img, int x, int y) {
+    unsigned long out = 0;
+    for (unsigned long mask : {img->red_mask, img->green_mask, img->blue_mask}) {
+        unsigned long sum = 0;
+        for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 2; ++dx) sum += XGetPixel(img, x + dx, y + dy) & mask;
+        out |= (sum / 4) & mask;
+    }
+    return out;
+}
 
 int TextWidth(XFontStruct *font, const XChar *s) {
     return XTextWidth(font, s, int(StrLength(s)));
@@ -201,9 +218,8 @@ void DrawDialog(void *obj, XEvent *) {
     XSetForeground(dpy, dlog->gc, white.pixel);
     XFillRectangle(dpy, w, dlog->gc, 8, 8, unsigned(dlog->width - 16), unsigned(L));
     XDrawBevel(1, w, dlog->gc, 0, 0, dlog->width, dlog->height);
-    if (logoImage)
-        XPutImage(dpy, w, dlog->gc, logoImage, 0, 0, 8, 8, unsigned(logoImage->width),
-                  unsigned(L));
+    if (DialogLogo())
+        XPutImage(dpy, w, dlog->gc, DialogLogo(), 0, 0, 8, 8, unsigned(DialogLogo()->width), unsigned(L));
     XDrawBevel(0, w, dlog->gc, 8, 8, dlog->width - 16, L);
     XSetForeground(dpy, buttongc, black.pixel);
     XDrawString(dpy, w, buttongc, TitleX(dlog), h + L / 2, dlog->title, int(StrLength(dlog->title)));
@@ -265,3 +281,17 @@ XDialog *MakeEditNameDialog(XButtonAction save) {
     dlog->focus = txt->window;
     return dlog;
 }
+
+void UseSmallDialogLogo() {
+    if (!logoImage || smallLogo || !logoImage->red_mask) return;  // a true-colour logo only
+    int w = logoImage->width / 2, h = logoImage->height / 2;
+    XImage *img = XCreateImage(dpy, DefaultVisual(dpy, screen), unsigned(logoImage->depth), ZPixmap, 0, nullptr,
+                               unsigned(w), unsigned(h), 32, 0);
+    if (!img) return;
+    img->data = static_cast<char *>(malloc(size_t(img->bytes_per_line) * size_t(h)));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) XPutPixel(img, x, y, BlockMean(logoImage, 2 * x, 2 * y));
+    smallLogo = img;
+}
+
+int DialogLogoHeight() { return LogoHeight(); }

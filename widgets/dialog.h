@@ -67,3 +67,9 @@ void DialogEnter(void *dlog, XEvent *event);
 // The plugin-name dialog with its text field as child (start-up); OK and Return in the field
 // call `save` with the dialog.
 XDialog *MakeEditNameDialog(XButtonAction save);
+
+// Dialogs made after this call carry the logo at half its size in their banner, so the banner
+// takes less of each dialog.
+void UseSmallDialogLogo();
+// The height of the logo as dialogs show it.
+int DialogLogoHeight();

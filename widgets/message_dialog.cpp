@@ -28,7 +28,7 @@ void FitToLines(XDialog *dlog) {
         int w = XTextWidth(txtFontinfo, t.c_str(), int(t.size()));
         if (w > widest) widest = w;
     }
-    int L = logoImage ? logoImage->height : 0;
+    int L = DialogLogoHeight();
     dlog->width = dlog->basewidth = widest + 32;
     dlog->height = L + txtCharht + 48 + int(texts.size()) * (txtCharht + 2);
     XResizeWindow(dpy, dlog->window, unsigned(dlog->width), unsigned(dlog->height));
