@@ -74,7 +74,7 @@ struct AppSearch {
 };
 
 constexpr int kFrameDepth = 3;        // a frame, a wrapper, the client: window managers nest no deeper
-constexpr unsigned kFrameChildren = 32;  // a frame holds a few windows; more is an application's own
+constexpr unsigned kFrameChildren = 128;  // a frame's decorations (openbox: 55); more is an application's own
 
 Atom WmStateAtom() {
     static Display *known = nullptr;
@@ -114,7 +114,8 @@ Window FindClient(AppSearch *s, Window win, int depth) {
     if (HasWmState(s, win)) return win;
     Children c;
     if (depth >= kFrameDepth || !QueryChildren(s, win, &c) || c.n > kFrameChildren) return 0;
-    for (unsigned int i = c.n; i-- > 0;)  // topmost first: the client lies above a frame's decorations
+    // Topmost first: the client lies above a frame's decorations (openbox's 55 lie beneath it).
+    for (unsigned int i = c.n; i-- > 0 && s->budget > 0;)
         if (Window found = FindClient(s, c.list[i], depth + 1)) return found;
     return 0;
 }

@@ -57,19 +57,20 @@ TEST_F(Target, TheClientWithWmStateIsFoundUnderFramesAndWrappers) {
         const char *name;
         bool frameClass;   // the frame has a class of its own (i3's "i3-frame")
         int wrappers;      // windows between the frame and the client (kwin: one)
-        bool decorations;  // a title window beside the client in the frame (twm, openbox)
+        int decorations;   // windows beside the client in the frame (twm: a title; openbox: 55)
     };
     const Row rows[] = {
-        {"i3: a frame with its own class", true, 0, false},
-        {"i3 with its decoration window", true, 0, true},
-        {"mutter: one frame without a class", false, 0, false},
-        {"kwin: a frame and a wrapper", false, 1, false},
-        {"two wrappers", false, 2, true},
+        {"i3: a frame with its own class", true, 0, 0},
+        {"i3 with its decoration window", true, 0, 1},
+        {"mutter: one frame without a class", false, 0, 0},
+        {"kwin: a frame and a wrapper", false, 1, 0},
+        {"openbox: 55 decorations beneath the client", false, 0, 55},
+        {"two wrappers", false, 2, 1},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
         Window frame = r.frameClass ? Make(0, 50, 50, 300, 200, "i3-frame\0i3-frame\0", 18) : Make(0, 50, 50, 300, 200);
-        if (r.decorations) Make(frame, 0, 0, 300, 20, "title\0Title\0", 12);
+        for (int i = 0; i < r.decorations; ++i) Make(frame, 0, 0, 300, 20, i ? nullptr : "title\0Title\0", 12);
         Window parent = frame;
         for (int i = 0; i < r.wrappers; ++i) parent = Make(parent, 0, 20, 300, 180);
         Window client = Make(parent, 0, r.wrappers ? 0 : 20, 300, 180, "xterm\0XTerm\0", 12, true);
