@@ -249,8 +249,10 @@ RootRect RootRectOf(Display *d, Window w) {
 }
 
 bool StrokeOverlayShown(Display *d) {
-    return ShownOverrideWindow(d, [](const XWindowAttributes &wa) { return wa.width >= 500 && wa.height >= 500; }) !=
-           None;
+    // Window managers keep input-only windows of their own over the screen (mutter's guard, i3's).
+    return ShownOverrideWindow(d, [](const XWindowAttributes &wa) {
+               return wa.c_class == InputOutput && wa.width >= 500 && wa.height >= 500;
+           }) != None;
 }
 
 bool WaitForQuorvatCaughtUp(Display *d, int timeout_ms) {

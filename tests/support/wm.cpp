@@ -190,6 +190,18 @@ bool StartWindowManager(const std::string &name, std::string *why) {
     auto alive = [] { return !testsupport::WaitChild(wmPid, 0, nullptr); };
     bool ready = WaitFor([&] { return (name == "twm" ? RedirectTaken(d) : EwmhRuns(d)) || !alive(); }, 20000) &&
                  alive();
+    // openbox sets its check window before it manages, and the first window mapped meanwhile
+    // stays unmapped: a window of ours takes that place, given a few seconds to show.
+    if (ready) {
+        Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 50, 50, 0, 0, 0);
+        XMapWindow(d, w);
+        WaitFor([&] {
+            XWindowAttributes wa;
+            return XGetWindowAttributes(d, w, &wa) && wa.map_state == IsViewable;
+        }, 3000);
+        XDestroyWindow(d, w);
+        XSync(d, False);
+    }
     XCloseDisplay(d);
     if (!ready) *why = name + " did not start; see " + o.stdout_path;
     return ready;

@@ -1,0 +1,3 @@
+// The window-manager matrix (wm_matrix.h) under kwin.
+#define kMatrixWm "kwin"
+#include "wm_matrix.h"
