@@ -5,6 +5,7 @@
 #include "core/recognise.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -34,8 +35,19 @@ bool SameSymbol(const QuorvatAction *a, const QuorvatAction *b) {
     return true;
 }
 
+// The shape score bounds MatchScore from above and grows with the cosine, so a form whose cosine
+// cannot beat the best so far is passed over before any angle is worked out.
 double Best(const std::vector<ShapeForm> &forms, const ShapeForm &stroke, double from) {
-    for (const ShapeForm &f : forms) from = std::max(from, ShapeCosine(f, stroke));
+    constexpr double kQuarter = 1.57079632679489661923;
+    double least = from >= 0 ? std::cos((1 - std::min(from, 1.0)) * kQuarter) : -2;
+    for (const ShapeForm &f : forms) {
+        double c = ShapeCosine(f, stroke);
+        if (c <= least) continue;
+        double score = ScoreOfCosine(c) - kDirectionWeight * (1 - DirectionAgreement(f, stroke)) / 2;
+        if (score <= from) continue;
+        from = score;
+        least = from >= 0 ? std::cos((1 - std::min(from, 1.0)) * kQuarter) : -2;
+    }
     return from;
 }
 
@@ -53,9 +65,9 @@ std::vector<Scored> ScoreActions(QuorvatPlugin *pin, const ShapeForm &stroke) {
     for (int i = 0; i < n; ++i) {
         QuorvatAction *a = pin->actions[i];
         if (!a) continue;
-        double direct = Best(SymbolExampleShapes(a->sym.name), stroke, ShapeCosine(SymbolShape(&a->sym), stroke));
-        double variant = Best(SymbolVariants(&a->sym), stroke, -1);
-        out.push_back({a, ScoreOfCosine(direct), variant > direct ? ScoreOfCosine(variant) : 0});
+        double direct = Best(SymbolExampleShapes(a->sym.name), stroke, MatchScore(SymbolShape(&a->sym), stroke));
+        double variant = Best(SymbolVariants(&a->sym), stroke, -kDirectionWeight - 1);
+        out.push_back({a, direct, variant});
     }
     return out;
 }

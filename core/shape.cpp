@@ -86,6 +86,12 @@ void Normalise(int n, const T *xs, const T *ys, ShapeForm *out) {
     }
     double norm = std::sqrt(sum);
     for (double &v : out->v) v = norm > 0 ? v / norm : 0;
+    for (int k = 0; k + 1 < kShapePoints; ++k) {
+        double dx = out->v[2 * k + 2] - out->v[2 * k], dy = out->v[2 * k + 3] - out->v[2 * k + 1];
+        double len = std::hypot(dx, dy);
+        out->seg[2 * k] = len > 1e-12 ? dx / len : 0;
+        out->seg[2 * k + 1] = len > 1e-12 ? dy / len : 0;
+    }
 }
 
 constexpr double kClosedGap = 0.2;  // ends this close, in parts of the larger side, close a symbol
@@ -163,6 +169,16 @@ double ShapeCosine(const ShapeForm &t, const ShapeForm &s) {
 double ScoreOfCosine(double c) { return std::max(0.0, 1 - std::acos(std::clamp(c, -1.0, 1.0)) / (kPi / 2)); }
 
 double ShapeScore(const ShapeForm &t, const ShapeForm &s) { return ScoreOfCosine(ShapeCosine(t, s)); }
+
+double DirectionAgreement(const ShapeForm &t, const ShapeForm &s) {
+    double sum = 0;
+    for (int k = 0; k < 2 * (kShapePoints - 1); k += 2) sum += t.seg[k] * s.seg[k] + t.seg[k + 1] * s.seg[k + 1];
+    return sum / (kShapePoints - 1);
+}
+
+double MatchScore(const ShapeForm &t, const ShapeForm &s) {
+    return ShapeScore(t, s) - kDirectionWeight * (1 - DirectionAgreement(t, s)) / 2;
+}
 
 const ShapeForm &SymbolShape(QuorvatSymbol *sym) { return CachedEntry(sym).form; }
 

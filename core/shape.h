@@ -14,7 +14,12 @@ constexpr double kShapeMaxTurn = 15.0;     // degrees of rotation forgiven betwe
 // The 32 resampled points as one vector (x0, y0, x1, y1, ...) of length 1, or all zeros.
 struct ShapeForm {
     double v[2 * kShapePoints];
+    double seg[2 * (kShapePoints - 1)];  // each step's direction as a unit vector, or zeros
 };
+
+// How much the direction of each step counts beside the shape: it tells a rounded stroke from
+// one with corners (a brace from a bracket), which the shape alone hardly does.
+constexpr double kDirectionWeight = 2.0;
 
 // From a path of n points (n = 0 gives zeros; a path of length 0 gives 32 copies of its first
 // point, so zeros once centred).
@@ -27,6 +32,11 @@ double ShapeScore(const ShapeForm &sym, const ShapeForm &stroke);
 // The same in two steps, for comparing many forms: the score grows with the cosine.
 double ShapeCosine(const ShapeForm &sym, const ShapeForm &stroke);
 double ScoreOfCosine(double cosine);
+// -1 to 1: the mean agreement of the two forms' step directions.
+double DirectionAgreement(const ShapeForm &sym, const ShapeForm &stroke);
+// What shape matching ranks by: ShapeScore, less kDirectionWeight times half the disagreement
+// of the step directions.
+double MatchScore(const ShapeForm &sym, const ShapeForm &stroke);
 // The symbol's normalised form, computed once per vector: kept per record and made anew when the
 // record's vector has changed.
 const ShapeForm &SymbolShape(QuorvatSymbol *sym);

@@ -101,8 +101,8 @@ TEST(RecogniseStroke, HighRunsTheFirstBestShapeAboveTheThreshold) {
     EXPECT_EQ(p.Recognise(Along(kSeven, 5, 0.5), kToleranceHigh), seven) << "a tie goes to the first";
     EXPECT_NE(p.Recognise(Along(kSeven), kToleranceHigh), sevenAgain);
     EXPECT_EQ(p.Recognise(Along(kSquare, -8, 1.7), kToleranceHigh), square);
-    EXPECT_EQ(p.Recognise(Along(kLine, 30), kToleranceHigh), line);     // 0.833
-    EXPECT_EQ(p.Recognise(Along(kLine, 33), kToleranceHigh), nullptr);  // 0.8
+    EXPECT_EQ(p.Recognise(Along(kLine, 30), kToleranceHigh), line);     // 0.833, its steps 30 degrees off
+    EXPECT_EQ(p.Recognise(Along(kLine, 40), kToleranceHigh), nullptr);  // 0.72, its steps 40 degrees off
     EXPECT_EQ(p.Recognise(Along({{140, 16}, {140, 264}}), kToleranceHigh), nullptr);
     EXPECT_EQ(RecogniseStroke(nullptr, 0, nullptr, nullptr, kToleranceHigh), nullptr);
 }
@@ -150,9 +150,12 @@ TEST(RecogniseStroke, HighTakesAClosedSymbolFromAnyStartEitherWayUnlessThatWayIs
 
 TEST(RecogniseStroke, HighRunsNothingWhenTwoSymbolsAreAlmostEquallyClose) {
     Plugin p;
-    p.Add({{40, 40}, {240, 40}, {240, 240}});
-    p.Add({{40, 40}, {240, 40}, {200, 240}});
-    EXPECT_EQ(p.Recognise(Along({{40, 40}, {240, 40}, {220, 240}}), kToleranceHigh), nullptr);
+    p.Add({{40, 40}, {240, 40}, {248, 240}});
+    p.Add({{40, 40}, {240, 40}, {232, 240}});
+    Stroke between = Along({{40, 40}, {240, 40}, {240, 240}});
+    ShapeRanking r = RankShapes(&p.pin, int(between.x.size()), between.x.data(), between.y.data());
+    EXPECT_GT(r.score, 0.9) << "close to both";
+    EXPECT_EQ(p.Recognise(between, kToleranceHigh), nullptr) << r.score << " against " << r.runnerUp;
     QuorvatAction *far = p.Add({{40, 40}, {40, 240}});
     EXPECT_EQ(p.Recognise(Along({{40, 40}, {40, 240}}), kToleranceHigh), far);
 }
