@@ -249,10 +249,26 @@ RootRect RootRectOf(Display *d, Window w) {
 }
 
 bool StrokeOverlayShown(Display *d) {
-    // Window managers keep input-only windows of their own over the screen (mutter's guard, i3's).
-    return ShownOverrideWindow(d, [](const XWindowAttributes &wa) {
-               return wa.c_class == InputOutput && wa.width >= 500 && wa.height >= 500;
-           }) != None;
+    // Window managers keep override-redirect windows of their own over the screen: mutter's
+    // input-only guard, i3's frames (with their class "i3-frame"). The overlays have no class.
+    Window r, parent, *kids = nullptr;
+    unsigned n = 0;
+    bool shown = false;
+    XErrorTrap trap(d);
+    if (!XQueryTree(d, DefaultRootWindow(d), &r, &parent, &kids, &n)) return false;
+    for (unsigned i = 0; i < n && !shown; ++i) {
+        XWindowAttributes wa;
+        XClassHint ch{};
+        if (!XGetWindowAttributes(d, kids[i], &wa) || wa.map_state != IsViewable || !wa.override_redirect ||
+            wa.c_class != InputOutput || wa.width < 500 || wa.height < 500)
+            continue;
+        bool classed = XGetClassHint(d, kids[i], &ch) != 0;
+        if (ch.res_name) XFree(ch.res_name);
+        if (ch.res_class) XFree(ch.res_class);
+        shown = !classed;
+    }
+    if (kids) XFree(kids);
+    return shown;
 }
 
 bool WaitForQuorvatCaughtUp(Display *d, int timeout_ms) {

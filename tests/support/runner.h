@@ -143,7 +143,8 @@ struct RootRect {
 };
 // Where a window lies on the root and its size (all 0 when it cannot be read).
 RootRect RootRectOf(Display *display, Window window);
-// The overlays are the only viewable input-output override-redirect windows of at least 500 by 500.
+// The overlays are the only viewable input-output override-redirect windows without a class of
+// at least 500 by 500.
 bool StrokeOverlayShown(Display *display);
 // A barrier through application tracking: the program selects crossings on every new top-level
 // window when it reads its CreateNotify, after the events queued before it, and its requests
