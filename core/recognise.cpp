@@ -58,7 +58,19 @@ double BestOther(const std::vector<Scored> &by, const QuorvatAction *a, double S
     return 0;
 }
 
-std::vector<Scored> ScoreActions(QuorvatPlugin *pin, const ShapeForm &stroke) {
+// A stroke whose ends meet, as a closed symbol's do (within a fifth of its larger side).
+bool StrokeClosed(int npts, const int16_t *xs, const int16_t *ys) {
+    if (npts < 3) return false;
+    int lox = xs[0], hix = xs[0], loy = ys[0], hiy = ys[0];
+    for (int i = 1; i < npts; ++i) {
+        lox = std::min<int>(lox, xs[i]), hix = std::max<int>(hix, xs[i]);
+        loy = std::min<int>(loy, ys[i]), hiy = std::max<int>(hiy, ys[i]);
+    }
+    double side = std::max(hix - lox, hiy - loy);
+    return side > 0 && std::hypot(double(xs[npts - 1]) - xs[0], double(ys[npts - 1]) - ys[0]) <= 0.2 * side;
+}
+
+std::vector<Scored> ScoreActions(QuorvatPlugin *pin, const ShapeForm &stroke, bool closed) {
     std::vector<Scored> out;
     int n = std::min(int(pin->nactions), kMaxActions);
     out.reserve(n);
@@ -66,7 +78,8 @@ std::vector<Scored> ScoreActions(QuorvatPlugin *pin, const ShapeForm &stroke) {
         QuorvatAction *a = pin->actions[i];
         if (!a) continue;
         double direct = Best(SymbolExampleShapes(a->sym.name), stroke, MatchScore(SymbolShape(&a->sym), stroke));
-        double variant = Best(SymbolVariants(&a->sym), stroke, -kDirectionWeight - 1);
+        // Only a closed stroke can be a closed symbol begun elsewhere: an open arc is no circle.
+        double variant = closed ? Best(SymbolVariants(&a->sym), stroke, -kDirectionWeight - 1) : -kDirectionWeight - 1;
         out.push_back({a, direct, variant});
     }
     return out;
@@ -79,7 +92,7 @@ ShapeRanking RankShapes(QuorvatPlugin *pin, int npts, const int16_t *xs, const i
     if (!pin) return r;
     ShapeForm stroke;
     NormaliseStroke(npts, xs, ys, &stroke);
-    std::vector<Scored> scored = ScoreActions(pin, stroke);
+    std::vector<Scored> scored = ScoreActions(pin, stroke, StrokeClosed(npts, xs, ys));
     std::vector<Scored> byDirect = scored;
     std::stable_sort(byDirect.begin(), byDirect.end(), [](const Scored &p, const Scored &q) { return p.direct > q.direct; });
     for (Scored &s : scored)
