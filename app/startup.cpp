@@ -37,6 +37,7 @@
 #include "widgets/image.h"
 #include "widgets/images/handcursor.h"
 #include "widgets/splash.h"
+#include "widgets/top_window.h"
 
 namespace {
 
@@ -129,7 +130,10 @@ void QuorvatMain(int argc, char **argv) {
     if (!resourcesMade) CreateSharedResources();
     BuildCharToKeycode();
 
-    if (HasBehaviour(user, BehaveGuide)) UseSmallDialogLogo();
+    if (HasBehaviour(user, BehaveGuide)) {
+        UseSmallDialogLogo();
+        PlaceTopWindowsBesideMain(true);
+    }
     about = MakeAboutDialog();
     QuorvatDraw *draw = MakeQuorvatDraw();
     app = MakeQuorvatApp(6, 3, argc, argv);

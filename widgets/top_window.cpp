@@ -2,6 +2,10 @@
 // properties, graphics context, banner, window object and handlers. Start with MakeTopWindow.
 #include "widgets/top_window.h"
 
+#include <algorithm>
+
+#include "exec/execute.h"
+
 #include "runtime/base_display.h"
 #include "widgets/logo.h"
 
@@ -17,4 +21,26 @@ TopWindow MakeTopWindow(void *owner, const TopWindowSpec &spec, int argc, char *
     SetHandler(t.wobj, ClientMessage, spec.message);
     SetHandler(t.wobj, KeyPress, spec.key);
     return t;
+}
+
+namespace {
+
+bool besideMain = false;
+
+}  // namespace
+
+void PlaceTopWindowsBesideMain(bool on) { besideMain = on; }
+
+void ShowTopWindow(Window w) {
+    XWindowAttributes wa, ma;
+    if (besideMain && XGetWindowAttributes(dpy, w, &wa) && wa.map_state == IsUnmapped &&
+        QuorvatAppWindow != None && XGetWindowAttributes(dpy, QuorvatAppWindow, &ma) &&
+        ma.map_state == IsViewable) {
+        int mx = 0, my = 0;
+        Window child;
+        XTranslateCoordinates(dpy, QuorvatAppWindow, root, 0, 0, &mx, &my, &child);
+        int x = std::min(mx + ma.width + 12, DisplayWidth(dpy, screen) - wa.width - 8);
+        XMoveWindow(dpy, w, std::max(0, x), std::max(0, my));
+    }
+    XMapRaised(dpy, w);
 }

@@ -27,3 +27,8 @@ struct TopWindow {
 
 // Hidden, at (0, 0), selecting Expose and KeyPress; the banner spans the top 16 pixels in.
 TopWindow MakeTopWindow(void *owner, const TopWindowSpec &spec, int argc, char **argv);
+// Maps and raises the window. After PlaceTopWindowsBesideMain(true), a hidden window first moves
+// beside the main window (to its right, kept on the screen) instead of standing over it, and to
+// the same place at every showing.
+void ShowTopWindow(Window window);
+void PlaceTopWindowsBesideMain(bool on);

@@ -93,7 +93,7 @@ void CloseActionEditor(ActionEditor *a) {
 
 void ShowActionEditor(ActionEditor *a) {
     editingPlugin = 1;
-    XMapRaised(dpy, a->window);
+    ShowTopWindow(a->window);
 }
 
 void ExchangeCommands(ActionEditor *a, int i, int j) {

@@ -217,7 +217,7 @@ void OpenUserOptions() {
     if (!opt || !user) return;
     opt->usr = *user;
     UpdateUserOptions(&opt->usr);
-    XMapRaised(dpy, opt->window);
+    ShowTopWindow(opt->window);
 }
 
 void optcmdButton(XMenu *, void *value) {

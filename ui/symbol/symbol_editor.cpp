@@ -195,7 +195,7 @@ void SymInit(SymbolEditor *s, const QuorvatSymbol *sym) {
     Enable(s->brestart, 0);
     Show(s->wsym->window);
     Hide(s->window);
-    Show(s->window);
+    ShowTopWindow(s->window);
 }
 
 // In step 1 of a library symbol: how many drawn examples it has, and the button that drops them.
