@@ -448,3 +448,15 @@ int DeletePlugin(QuorvatPlugin *killpin, const XChar *fname) {
         allPlugins = l->next;
     return 1;
 }
+
+void FreePluginActions(QuorvatPlugin *pin) {
+    for (int i = 0; i < pin->nactions; ++i) {
+        for (uint32_t j = 0; j < pin->actions[i]->ncmds; ++j) {
+            delete[] pin->actions[i]->cmds[j]->text;
+            delete pin->actions[i]->cmds[j];
+        }
+        delete pin->actions[i];
+        pin->actions[i] = nullptr;
+    }
+    pin->nactions = 0;
+}

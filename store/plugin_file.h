@@ -62,3 +62,5 @@ QuorvatPlugin *GetDefaultPlugin();
 // Deletes the plugin's own file (fname + ".qla" only for a plugin no longer registered) and
 // drops the plugin itself from the registry.
 int DeletePlugin(QuorvatPlugin *killpin, const XChar *fname);
+// Frees the actions (and their commands and texts) that ParsePluginActions gave `pin`.
+void FreePluginActions(QuorvatPlugin *pin);

@@ -35,6 +35,7 @@ void PrintPlugin(const QuorvatPluginList *node) {
     std::printf("%s  (class %s, %s/%s)%s\n", node->plugin->appname, cls.c_str(),
                 pluginDirectory, node->filename, whole ? "" : "  damaged: only the complete actions are shown");
     for (int i = 0; i < pin.nactions; ++i) PrintAction(pin.actions[i]);
+    FreePluginActions(&pin);
 }
 
 }  // namespace
@@ -52,5 +53,6 @@ int ToolList(int argc, char **argv) {
     XChar **names = UpdateSymbols(&nsymbols);
     std::printf("Symbols (%d):\n", nsymbols);
     for (int i = 0; i < nsymbols; ++i) std::printf("  %s\n", names[i]);
+    delete[] names;
     return 0;
 }

@@ -183,6 +183,7 @@ XTabBar *MakeActionTabBar(Window parent, int x, int y, int width, int height) {
     XTabItem **items = MakeTabItemArray(CmdLast);
     for (int k = 0; k < CmdLast; ++k) items[k] = MakeTabItem(tabcmdNames[k], actions[k], tab);
     XTabBar *tbar = MakeTabBar(parent, x, y, width, height, labelFontinfo, items, CmdLast);
+    delete[] items;  // the tab bar keeps the item pointers, not the array
     tbar->owner = tab;
     tab->tbar = tbar;
     int W = tbar->width;

@@ -65,6 +65,7 @@ XMenu *MakeActionMenu() {
     items[6] = MakeMenuItem(more(labelNew), popNewAction, nullptr);
     items[7] = MakeMenuItem(more(labelEditSymbol), popEditSymbol, nullptr);
     XMenu *menu = MakeMenu(root, 0, 0, labelFontinfo, items, 8);
+    delete[] items;  // the menu keeps the item pointers, not the array
     if (hints) {
         SetMenuSeparator(menu, 4);
         SetMenuSeparator(menu, 7);

@@ -98,6 +98,7 @@ XMenu *MakeColumnMenu(const MenuColumn &column, QuorvatApp *a) {
         items[k] = MakeMenuItem(label, e.action, a);
     }
     XMenu *menu = MakeMenu(root, 0, 0, labelFontinfo, items, n);
+    delete[] items;  // the menu keeps the item pointers, not the array
     for (int k = 0; hints && k < n; ++k)
         if (column.items[k].group) SetMenuSeparator(menu, k);
     return menu;
@@ -108,7 +109,9 @@ XMenu *MakeColumnMenu(const MenuColumn &column, QuorvatApp *a) {
 XMenuBar *MakeQuorvatMenuBar(QuorvatApp *a, Window parent, int x, int y, int width) {
     XPulldown **pulldowns = MakePulldownArray(kMenus);
     for (int m = 0; m < kMenus; ++m) pulldowns[m] = MakePulldown(*kMenuBar[m].title, MakeColumnMenu(kMenuBar[m], a));
-    return MakeMenuBar(parent, x, y, width, labelFontinfo, pulldowns, kMenus);
+    XMenuBar *bar = MakeMenuBar(parent, x, y, width, labelFontinfo, pulldowns, kMenus);
+    delete[] pulldowns;  // the bar keeps the pulldown pointers, not the array
+    return bar;
 }
 
 void mbPluginExit(XMenu *, void *) {

@@ -90,6 +90,7 @@ XButton *MakePulldown(const Choice (&menuOrder)[3], XMenuAction action, const XC
         items[i] = MakeMenuItem(*menuOrder[i].label, action,
                                 reinterpret_cast<void *>(intptr_t(menuOrder[i].value)));
     XMenu *menu = MakeMenu(root, 0, 0, labelFontinfo, items, 3);
+    delete[] items;  // the menu keeps the item pointers, not the array
     XButton *b = MakeButtonSized(opt, opt->window, initial, nullptr, x, y, kPulldownWidth);
     b->menu = menu;
     menu->pulldown = b;
