@@ -10,6 +10,7 @@
 
 #include "core/state.h"
 #include "runtime/base_display.h"
+#include "store/options_file.h"
 #include "support/input.h"
 #include "support/pixels.h"
 #include "support/xserver.h"
@@ -211,6 +212,46 @@ TEST_F(SymbolDisplayTest, SelectionIsAPositionAndAChoiceMustStillBeInTheLibrary)
     PumpWidgets();
     EXPECT_TRUE(Highlighted(1));
     EXPECT_STREQ(SymbolDisplayChoice(symselect)->name, "s2");
+}
+
+// With the hints the chooser lists the library by name, ignoring case, and a new action starts
+// from the symbol shown first; without them both keep the library's order (newest first).
+TEST_F(SymbolDisplayTest, WithTheHintsTheChooserIsSortedByNameIgnoringCase) {
+    QuorvatUserOptions opts{};
+    QuorvatUserOptions *saved = user;
+    user = &opts;
+    const char *library[] = {"zed", "Apple", "mine", "banana", "apple"};
+    allSymbols = new QuorvatSymbolList{};
+    for (int i = 4; i >= 0; --i) {
+        auto *sym = new QuorvatSymbol{};
+        snprintf(sym->name, sizeof sym->name, "%s", library[i]);
+        allSymbols = new QuorvatSymbolList{nullptr, sym, allSymbols};
+    }
+    struct Case { bool hints; std::vector<std::string> shown; } cases[] = {
+        {false, {"zed", "Apple", "mine", "banana", "apple"}},
+        {true, {"Apple", "apple", "banana", "mine", "zed"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.hints ? "hints on" : "hints off");
+        SetBehaviour(&opts, BehaveGuide, c.hints);
+        d->selected = -1;
+        DrawSymbolDisplay(d, nullptr);
+        PumpWidgets();
+        std::vector<std::string> shown;
+        for (int i = 0; i < d->count; ++i) shown.push_back(d->syms[i]->name);
+        EXPECT_EQ(shown, c.shown);
+        ASSERT_NE(FirstChooserSymbol(), nullptr);
+        EXPECT_EQ(std::string(FirstChooserSymbol()->name), c.shown[0]);
+        // A press still picks by position on the page as drawn.
+        SymLastClick -= 1000;
+        PressCell(2);
+        ASSERT_NE(SymbolDisplayChoice(symselect), nullptr);
+        EXPECT_EQ(std::string(SymbolDisplayChoice(symselect)->name), c.shown[2]);
+        EXPECT_TRUE(Highlighted(2));
+    }
+    allSymbols = new QuorvatSymbolList{};
+    EXPECT_EQ(FirstChooserSymbol(), nullptr);
+    user = saved;
 }
 
 // Black text pixels in a row band of cell 0.

@@ -193,7 +193,8 @@ void ActionEditorOpenNew(QuorvatPlugin *pin, void (*stored)()) {
     act->edit = nullptr;
     // An empty library gives an empty symbol: no name, no points, a clear icon.
     static const QuorvatSymbol blank{};
-    const QuorvatSymbol *first = allSymbols && allSymbols->sym ? allSymbols->sym : &blank;
+    const QuorvatSymbol *first = FirstChooserSymbol();
+    if (!first) first = &blank;
     CopySymbolForStore(&act->action.sym, first);
     DrawIconWindow(act->icon, nullptr);
     TextEditorUpdate(act->txt, labelNewName);

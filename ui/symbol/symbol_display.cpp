@@ -3,11 +3,14 @@
 // SymbolDisplayButtonPress). MakeSymbolSelectDialog puts the display into `symselect`.
 #include "ui/symbol/symbol_display.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "core/state.h"
 #include "core/strutil.h"
 #include "runtime/base_display.h"
+#include "store/options_file.h"
 #include "ui/symbol/symbol_editor.h"
 #include "widgets/bevel.h"
 #include "widgets/dialog.h"
@@ -35,11 +38,12 @@ void InvertCell(SymbolDisplay *d, int i) {
     XSetFunction(dpy, d->gc, GXcopy);
 }
 
-// The library's records in list order, at most as many as syms holds.
+// The library's records, at most as many as syms holds: in list order, or by name with the hints.
 void RefillSymbols(SymbolDisplay *d) {
     d->count = 0;
     for (QuorvatSymbolList *l = allSymbols; l && l->sym && d->count < kMaxDisplaySymbols; l = l->next)
         d->syms[d->count++] = l->sym;
+    if (HasBehaviour(user, BehaveGuide)) SortSymbolsByName(d->syms, d->count);
 }
 
 void DrawText(SymbolDisplay *d, int x, int baseline, const XChar *s, int n) {
@@ -74,6 +78,32 @@ void DrawCells(SymbolDisplay *d) {
 }
 
 }  // namespace
+
+bool SymbolNameBefore(const QuorvatSymbol *a, const QuorvatSymbol *b) {
+    for (int i = 0; i < kSymbolNameSize; ++i) {
+        int ca = std::tolower(static_cast<unsigned char>(a->name[i]));
+        int cb = std::tolower(static_cast<unsigned char>(b->name[i]));
+        if (ca != cb) return ca < cb;
+        if (!ca) break;
+    }
+    return false;
+}
+
+void SortSymbolsByName(QuorvatSymbol **syms, int count) {
+    // Stable, so names equal but for case keep the library's order.
+    std::stable_sort(syms, syms + count, SymbolNameBefore);
+}
+
+const QuorvatSymbol *FirstChooserSymbol() {
+    const QuorvatSymbol *first = nullptr;
+    bool by_name = HasBehaviour(user, BehaveGuide);
+    for (QuorvatSymbolList *l = allSymbols; l && l->sym; l = l->next) {
+        if (!first) first = l->sym;
+        if (!by_name) break;
+        if (SymbolNameBefore(l->sym, first)) first = l->sym;
+    }
+    return first;
+}
 
 SymbolDisplay *MakeSymbolDisplay(Window parent, int x, int y) {
     auto *d = new SymbolDisplay{};

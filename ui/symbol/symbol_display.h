@@ -50,5 +50,12 @@ QuorvatSymbol *SymbolDisplayChoice(XDialog *dlog);
 // Repaints the display now when it is shown (after the library changed).
 void RefreshSymbolDisplay(SymbolDisplay *swin);
 
+// Case-insensitive order of symbol names, and a stable sort of records by it.
+bool SymbolNameBefore(const QuorvatSymbol *a, const QuorvatSymbol *b);
+void SortSymbolsByName(QuorvatSymbol **syms, int count);
+// The symbol the chooser shows first (the library's first, or the first by name with the hints),
+// which a new action starts with; null for an empty library.
+const QuorvatSymbol *FirstChooserSymbol();
+
 // Builds the shared chooser dialog "Select Symbol" with the display inside (start-up); sets symselect.
 XDialog *MakeSymbolSelectDialog();
