@@ -13,6 +13,12 @@
 
 namespace {
 
+bool cursorFollowsFocus = false;
+TextEditor *focusField = nullptr;  // with the switch on: the field holding the keyboard, if any
+
+// Every field shows its cursor, or with the switch on only the one holding the keyboard.
+bool ShowsCursor(const TextEditor *txt) { return !cursorFollowsFocus || focusField == txt; }
+
 int CursorX(const TextEditor *txt) {
     return XTextWidth(txtFontinfo, txt->buffer, txt->index) + 3;
 }
@@ -85,7 +91,8 @@ bool IsEscapeKey(XEvent *event) {
 TextEditor *MakeTextEditor(Window parent, int x, int y, int width, int height) {
     TextEditor *txt = new TextEditor{};
     txt->window = MakeChildWindow(parent, x, y, width, height, white.pixel,
-                                  ExposureMask | ButtonPressMask | KeyPressMask | EnterWindowMask | LeaveWindowMask);
+                                  ExposureMask | ButtonPressMask | KeyPressMask | EnterWindowMask | LeaveWindowMask |
+                                      FocusChangeMask);
     txt->gc = MakeTextGC(txt->window);
     XDefineCursor(dpy, txt->window, txtCursor);
     txt->width = width;
@@ -96,6 +103,8 @@ TextEditor *MakeTextEditor(Window parent, int x, int y, int width, int height) {
     SetHandler(txt->wobj, EnterNotify, TextEditorEnter);
     SetHandler(txt->wobj, LeaveNotify, TextEditorLeave);
     SetHandler(txt->wobj, KeyPress, TextEditorKeyPress);
+    SetHandler(txt->wobj, FocusIn, TextEditorFocusIn);
+    SetHandler(txt->wobj, FocusOut, TextEditorFocusOut);
     return txt;
 }
 
@@ -117,12 +126,49 @@ void DrawTextEditor(void *obj, XEvent *) {
     XDrawRectangle(dpy, txt->window, txt->gc, 0, 0, unsigned(txt->width - 1), 23);
     XDrawBevel(0, txt->window, txt->gc, 1, 1, txt->width - 1, 23);
     DrawText(txt);
-    InvertCursorOutline(txt);
+    if (ShowsCursor(txt)) InvertCursorOutline(txt);
+}
+
+namespace {
+
+// The field takes the cursor from the one that held the keyboard before (switch on only).
+void TakeCursor(TextEditor *txt) {
+    if (!cursorFollowsFocus || focusField == txt) return;
+    TextEditor *old = focusField;
+    focusField = txt;
+    if (old) DrawTextEditor(old, nullptr);
+    DrawTextEditor(txt, nullptr);
+}
+
+// Focus moves made by grabs (an open menu) come back when the grab ends: they move no cursor.
+bool RealFocusChange(const XFocusChangeEvent &e) {
+    return e.mode != NotifyGrab && e.mode != NotifyUngrab && e.detail != NotifyPointer &&
+           e.detail != NotifyInferior && e.detail != NotifyVirtual && e.detail != NotifyNonlinearVirtual;
+}
+
+}  // namespace
+
+void SetTextCursorFollowsFocus(bool on) {
+    if (on == cursorFollowsFocus) return;
+    cursorFollowsFocus = on;
+    focusField = nullptr;
+}
+
+void TextEditorFocusIn(void *obj, XEvent *event) {
+    if (cursorFollowsFocus && RealFocusChange(event->xfocus)) TakeCursor(static_cast<TextEditor *>(obj));
+}
+
+void TextEditorFocusOut(void *obj, XEvent *event) {
+    TextEditor *txt = static_cast<TextEditor *>(obj);
+    if (!cursorFollowsFocus || focusField != txt || !RealFocusChange(event->xfocus)) return;
+    focusField = nullptr;
+    DrawTextEditor(txt, nullptr);
 }
 
 void TextEditorEnter(void *obj, XEvent *) {
     TextEditor *txt = static_cast<TextEditor *>(obj);
     XSetInputFocus(dpy, txt->window, RevertToNone, CurrentTime);
+    TakeCursor(txt);  // paints the hollow cursor that the lines below make solid
     XSetForeground(dpy, txt->gc, black.pixel);
     XDrawRectangle(dpy, txt->window, txt->gc, 0, 0, unsigned(txt->width), 23);
     InvertCursorOutline(txt);
@@ -135,6 +181,7 @@ void TextEditorLeave(void *obj, XEvent *) {
     XSetForeground(dpy, txt->gc, lgrey.pixel);
     XDrawRectangle(dpy, txt->window, txt->gc, 0, 0, unsigned(txt->width), 23);
     XSetForeground(dpy, txt->gc, black.pixel);
+    if (!ShowsCursor(txt)) return;
     InvertCursorBlock(txt);
     InvertCursorOutline(txt);
 }
@@ -183,7 +230,7 @@ void TextEditorRepaintText(TextEditor *txt) {
     XSetForeground(dpy, txt->gc, white.pixel);
     XFillRectangle(dpy, txt->window, txt->gc, 3, 3, unsigned(txt->width), 20);
     DrawText(txt);
-    InvertCursorBlock(txt);
+    if (ShowsCursor(txt)) InvertCursorBlock(txt);
 }
 
 void TextEditorKeyPress(void *obj, XEvent *event) {

@@ -44,7 +44,13 @@ int TextEditorApplyKey(TextEditor *txt, KeySym sym, const char *bytes, int nbyte
 // Repaints the text and a solid cursor, as after an edit.
 void TextEditorRepaintText(TextEditor *txt);
 
+// Off: every field shows its cursor. On: only the field that holds the keyboard shows one, so
+// a window with several fields says where typing goes.
+void SetTextCursorFollowsFocus(bool on);
+
 void DrawTextEditor(void *txt, XEvent *event);
 void TextEditorEnter(void *txt, XEvent *event);
 void TextEditorLeave(void *txt, XEvent *event);
 void TextEditorKeyPress(void *txt, XEvent *event);
+void TextEditorFocusIn(void *txt, XEvent *event);
+void TextEditorFocusOut(void *txt, XEvent *event);

@@ -216,4 +216,50 @@ TEST_F(TextFieldTest, AnExposurePaintsTheHollowCursorAndNoFocusFrameEvenWithTheP
     PumpUntil([] { return false; }, 50);
 }
 
+// Two fields in one window: without the switch both show a cursor; with it only the one that
+// holds the keyboard, whether the pointer gave it or the program, and none once the keyboard
+// went to a window that is no field.
+TEST_F(TextFieldTest, WithTheSwitchOnlyTheFieldWithTheKeyboardShowsACursor) {
+    TextEditor *other = MakeTextEditor(top, kFieldX, kFieldY + 28, kFieldW, 24);
+    XMapWindow(dpy, other->window);
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(other->window); }));
+    TextEditorUpdate(txt, "one");
+    TextEditorUpdate(other, "two");
+    PumpWidgets();
+    auto outline = [](TextEditor *t) { return PixelAt(dpy, t->window, XTextWidth(txtFontinfo, t->buffer, t->len) + 3, 4); };
+    EXPECT_EQ(outline(txt), kBlack);
+    EXPECT_EQ(outline(other), kBlack);
+
+    SetTextCursorFollowsFocus(true);
+    TextEditorUpdate(txt, "one");
+    TextEditorUpdate(other, "two");
+    PumpWidgets();
+    EXPECT_EQ(outline(txt), kWhite) << "no field holds the keyboard yet";
+    EXPECT_EQ(outline(other), kWhite);
+
+    EnterField();
+    int cx = XTextWidth(txtFontinfo, txt->buffer, 3) + 3;
+    EXPECT_TRUE(PumpUntil([&] { return PixelAt(dpy, txt->window, cx + 3, 12) == kBlack; })) << "solid";
+    EXPECT_EQ(outline(other), kWhite);
+
+    ASSERT_TRUE(MovePointer(kLeft + kFieldX + 100, kTop + kFieldY + 28 + 12));
+    EXPECT_TRUE(PumpUntil([&] { return PixelAt(dpy, other->window,
+        XTextWidth(txtFontinfo, other->buffer, 3) + 6, 12) == kBlack; })) << "the second field's solid cursor";
+    EXPECT_TRUE(PumpUntil([&] { return outline(txt) == kWhite && PixelAt(dpy, txt->window, cx + 3, 12) == kWhite; }))
+        << "the first field's cursor is gone";
+
+    ASSERT_TRUE(MovePointer(1000, 700));
+    XSetInputFocus(dpy, txt->window, RevertToNone, CurrentTime);  // as a dialog gives it its field
+    EXPECT_TRUE(PumpUntil([&] { return outline(txt) == kBlack; }));
+    EXPECT_TRUE(PumpUntil([&] { return outline(other) == kWhite; }));
+
+    XSetInputFocus(dpy, top, RevertToNone, CurrentTime);
+    EXPECT_TRUE(PumpUntil([&] { return outline(txt) == kWhite; })) << "the keyboard left the fields";
+    EXPECT_EQ(outline(other), kWhite);
+
+    SetTextCursorFollowsFocus(false);
+    XUnmapWindow(dpy, other->window);
+    PumpWidgets();
+}
+
 }  // namespace

@@ -22,6 +22,7 @@
 #include "widgets/logo.h"
 #include "widgets/menu.h"
 #include "widgets/scrollbar.h"
+#include "widgets/textfield.h"
 
 QuorvatApp *app = nullptr;
 Time AppLastClick = 0;
@@ -114,6 +115,8 @@ void QuorvatAppCellOrigin(const QuorvatApp *a, int n, int *x, int *y) {
 }
 
 QuorvatApp *MakeQuorvatApp(int ncols, int nrows, int argc, char **argv) {
+    // Made once at start-up after the preferences are read; Preferences OK sets it again.
+    SetTextCursorFollowsFocus(HasBehaviour(user, BehaveGuide));
     auto *a = new QuorvatApp{};
     a->iconheight = 32;
     a->iconwidth = 64;

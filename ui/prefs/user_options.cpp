@@ -319,6 +319,7 @@ void optClickSave(void *) {
     FieldCopy(opt->usr.sndcmd, opt->snd->buffer);
     *user = opt->usr;
     SetMenusOpenOnClick(HasBehaviour(user, BehaveClickMenus));
+    SetTextCursorFollowsFocus(HasBehaviour(user, BehaveGuide));
     ApplyDrawButton();
     if (!SaveUserOptions(user, kUserOptionsFileName)) {
         ShowFileFailureDialog({"Save Options", "The preferences were not saved.", "options file",
