@@ -321,6 +321,10 @@ void MenuKeyPress(void *, XEvent *e) {
 
 void SetMenusOpenOnClick(bool on) { openOnClick = on; }
 
+int MenuItemsWithin(XFontStruct *fontinfo, int height) {
+    return std::max(0, (height - 6) / RowHeight(fontinfo));  // a menu is its rows and 6 px of frame
+}
+
 void SetMenuSeparator(XMenu *menu, int before) { separators.push_back({menu, before}); }
 
 XMenuItem **MakeMenuItemArray(int n) { return new XMenuItem *[size_t(std::max(n, 0))](); }

@@ -103,5 +103,7 @@ void GrabPointerForMenu(XMenu *menu);
 // open: a click on an item chooses it, a press elsewhere or Escape closes it, the arrow keys move
 // and Return chooses. Press, drag and release choose as always. Off at start.
 void SetMenusOpenOnClick(bool on);
+// The most items a menu in this font can show within a height in pixels, its frame included.
+int MenuItemsWithin(XFontStruct *fontinfo, int height);
 // Draws a line between item before - 1 and item before, in the padding the rows have anyway.
 void SetMenuSeparator(XMenu *menu, int before);

@@ -1,6 +1,6 @@
-// The plugins menu on a real server: the chains of 20 items with "more...", choosing through the
-// name pulldown and the cascade with real input, a class registered twice, a renamed plugin,
-// and the rebuild after a deletion.
+// The plugins menu on a real server: the chains of 20 items with "more..." (and with the hints,
+// screen-tall ones ending in it), choosing through the name pulldown and the cascade with real
+// input, a class registered twice, a renamed plugin, and the rebuild after a deletion.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -100,6 +100,54 @@ TEST_F(PluginsMenu, ChainsHoldTwentyItemsJoinedByMore) {
     }
     SetRegistry({});
     EXPECT_EQ(MakePluginsMenu(), nullptr) << "an empty registry has no menu";
+}
+
+// With the hints a menu is as tall as the screen allows and "more..." ends it: on the test
+// server's 768 px, 46 plugins take one cascade, and choosing through it still works.
+TEST_F(PluginsMenu, WithTheHintsMenusFillTheScreenAndEndInMore) {
+    SetBehaviour(user, BehaveGuide, true);
+    int sh = DisplayHeight(dpy, screen);
+    ASSERT_EQ(sh, 768);
+    size_t per = size_t(MenuItemsWithin(labelFontinfo, sh));
+    ASSERT_GE(per, 24u) << "46 plugins must fit two menus";
+    struct Case {
+        size_t plugins;
+        std::vector<std::array<size_t, 3>> menus;  // first plugin, end, with "more..."
+    } cases[] = {
+        {20, {{0, 20, 0}}},
+        {per, {{0, per, 0}}},
+        {per + 1, {{0, per - 1, 1}, {per - 1, per + 1, 0}}},
+        {46, {{0, per - 1, 1}, {per - 1, 46, 0}}},
+    };
+    for (const Case &c : cases) {
+        std::vector<QuorvatPlugin *> all = Numbered(int(c.plugins));
+        SetRegistry(all);
+        std::vector<std::string> want;
+        for (const auto &m : c.menus) {
+            std::string labels = Labels(all, m[0], m[1], false);
+            want.push_back(m[2] ? labels + "|more..." : labels);
+        }
+        XMenu *first = MakePluginsMenu();
+        EXPECT_EQ(Chain(first), want) << c.plugins << " plugins";
+        for (XMenu *m = first; m; m = m->items[m->nitems - 1]->submenu) EXPECT_LE(m->height, sh);
+    }
+    std::vector<QuorvatPlugin *> all = Numbered(46);
+    SetRegistry(all);
+    InstallPluginsMenu(app);
+    OpenPulldown();
+    XMenu *first = Installed();
+    EXPECT_GE(first->y, 0);
+    EXPECT_LE(first->y + first->height, sh);
+    ToRow(first, first->nitems - 1);
+    XMenu *second = first->items[first->nitems - 1]->submenu;
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(second->window); }));
+    ASSERT_TRUE(MovePointer(second->x + 10, first->y + (first->nitems - 1) * first->itemheight + first->itemheight / 2 + 4));
+    PumpWidgets();
+    ToRow(second, second->nitems - 1);
+    ASSERT_TRUE(ReleaseButton(1));
+    EXPECT_TRUE(PumpUntil([&] { return app->plugin == all[45]; })) << "the last plugin, in the second menu";
+    EXPECT_TRUE(PumpUntil([&] { return !Viewable(second->window) && !Viewable(first->window); }));
+    SetBehaviour(user, BehaveGuide, false);
 }
 
 TEST_F(PluginsMenu, ChoosingInTheCascadeSelectsThatPlugin) {

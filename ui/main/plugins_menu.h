@@ -1,5 +1,6 @@
 // The plugins menu on the main window's name pulldown: every registered plugin by its display
-// name, in registry order, spread over a chain of menus of at most 20 items joined by "more...".
+// name, in registry order, spread over a chain of menus of at most 20 items joined by "more..."
+// (with the hints: menus as tall as the screen, "more..." ending every menu but the last).
 // Start with MakePluginsMenu; InstallPluginsMenu is what callers use after the registry changes.
 #pragma once
 
