@@ -1,7 +1,7 @@
 // A real browser, started once per test binary under openbox (click to focus), driven through the
-// bundled plugins by the real binary: the Back stroke over the browser with the browser focused
-// and with an xterm focused beside it. The pages are local files whose titles show where the
-// history stands. A missing browser skips the tests with one line. kBrowser names the browser.
+// bundled plugins by the real binary: the Back and Forward strokes over the browser, with the
+// browser focused and with an xterm focused beside it. The page's title shows where its history
+// stands. A missing browser skips the tests with one line. kBrowser names the browser.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -151,10 +151,11 @@ protected:
         RootRect r = RootRectOf(d, window);
         DrawStroke(d, r.x + r.w / 2 + 150, r.y + r.h / 2, -12, 0, 25);
     }
-    // Forward again to "two" with the browser's own key, for the next test.
+    // The Forward stroke, back to "two" for the next test.
     void Forward() {
-        ASSERT_TRUE(TypeKeysym(XK_Right, {XK_Alt_L}));
-        EXPECT_TRUE(Titled("two"));
+        RootRect r = RootRectOf(d, window);
+        DrawStroke(d, r.x + r.w / 2 - 150, r.y + r.h / 2, 12, 0, 25);
+        EXPECT_TRUE(Titled("two")) << Title(d, window);
     }
 
     static inline pid_t browser = -1;
@@ -165,14 +166,14 @@ protected:
     Display *d = nullptr;
 };
 
-TEST_F(BrowserBack, BackOverTheFocusedBrowser) {
+TEST_F(BrowserBack, BackAndForwardOverTheFocusedBrowser) {
     ASSERT_TRUE(Titled("two"));
     StrokeBack();
     EXPECT_TRUE(Titled("one")) << Title(d, window);
     Forward();
 }
 
-TEST_F(BrowserBack, BackOverTheBrowserWhileAnXtermHasTheFocus) {
+TEST_F(BrowserBack, BackAndForwardOverTheBrowserWhileAnXtermHasTheFocus) {
     ASSERT_TRUE(Titled("two"));
     testsupport::SpawnOptions o;
     for (char **e = environ; *e; ++e)
@@ -193,8 +194,10 @@ TEST_F(BrowserBack, BackOverTheBrowserWhileAnXtermHasTheFocus) {
     });
     StrokeBack();
     EXPECT_TRUE(Titled("one")) << Title(d, window);
-    testsupport::EndChild(xterm);
+    ASSERT_TRUE(MovePointer(t.x + 20, t.y + 20));
+    ASSERT_TRUE(Click(1));
     Forward();
+    testsupport::EndChild(xterm);
 }
 
 }  // namespace
