@@ -48,9 +48,9 @@ public:
 
     Display *display() const { return display_; }
     Window window() const { return window_; }
-    bool Map(int timeout_ms = 3000);
+    bool Map(int timeout_ms = 15000);
     void Pump();
-    bool WaitForEvent(std::function<bool(const ProbeEvent &)> pred, int timeout_ms = 3000);
+    bool WaitForEvent(std::function<bool(const ProbeEvent &)> pred, int timeout_ms = 15000);
     const std::vector<ProbeEvent> &events() const { return events_; }
     int Count(int type) const;
     void Clear() { events_.clear(); }

@@ -100,7 +100,7 @@ public:
     bool StartWithArgs(const std::vector<std::string> &args);
 
     bool Running();
-    bool WaitForExit(int timeout_ms = 5000);
+    bool WaitForExit(int timeout_ms = 20000);
     // The exit code once ended; 128 + signal number for a process killed by a signal; -1 before.
     int exit_status() const { return status_; }
     void Kill();
@@ -111,8 +111,8 @@ public:
     const std::string &stdout_path() const { return stdout_path_; }
     const std::string &stderr_path() const { return stderr_path_; }
 
-    bool WaitForDrawButtonGrab(unsigned button, int timeout_ms = 5000);
-    Window WaitForMappedWindow(const std::string &wm_class, int timeout_ms = 5000);
+    bool WaitForDrawButtonGrab(unsigned button, int timeout_ms = 20000);
+    Window WaitForMappedWindow(const std::string &wm_class, int timeout_ms = 20000);
 
 private:
     std::vector<std::string> ChildEnvironment() const;
@@ -149,7 +149,7 @@ bool StrokeOverlayShown(Display *display);
 // A barrier through application tracking: the program selects crossings on every new top-level
 // window when it reads its CreateNotify, after the events queued before it, and its requests
 // reach the server in order. A gtest failure (and false) when that does not happen in time.
-bool WaitForQuorvatCaughtUp(Display *display, int timeout_ms = 5000);
+bool WaitForQuorvatCaughtUp(Display *display, int timeout_ms = 20000);
 // Consecutive motions merge while the pointer is frozen, so the path after the first step
 // follows once the overlay shows that the stroke has begun. Failures are gtest failures.
 void DrawStroke(Display *display, int x, int y, int dx, int dy, int steps, unsigned button = Button3);

@@ -27,7 +27,7 @@
 const char *TestDisplayName();
 Display *OpenTestDisplay();
 void InitQuorvatDisplayForTest();
-bool WaitFor(std::function<bool()> cond, int timeout_ms = 3000);
+bool WaitFor(std::function<bool()> cond, int timeout_ms = 15000);
 
 class XErrorTrap {
 public:

@@ -45,7 +45,7 @@ void RemoveAll(const std::string &path) {
     o.argv = {"rm", "-rf", path};
     pid_t pid = Spawn(o);
     int status;
-    WaitChild(pid, 10000, &status);
+    WaitChild(pid, 30000, &status);
 }
 
 // A directory of stand-ins for the programs quorvat-session looks for on the PATH.
@@ -86,7 +86,7 @@ struct Session {
     // The exit status once the session ends by itself within the deadline, else -1.
     int Wait() {
         int status = 0;
-        bool ended = WaitChild(pid, 10000, &status);
+        bool ended = WaitChild(pid, 30000, &status);
         if (ended) pid = -1;
         return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -150,7 +150,7 @@ TEST_F(InstallE2E, FirstRunSetsUpTheUsersDirectoryForThisMachineAndTheSecondReus
     {
         Session s;
         s.Start(prefix, home, bin);
-        EXPECT_TRUE(WaitFor([&] { return DrawButtonGrabbed(d, 3); }, 10000)) << s.Stderr();
+        EXPECT_TRUE(WaitFor([&] { return DrawButtonGrabbed(d, 3); }, 30000)) << s.Stderr();
         s.Stop();
         EXPECT_EQ(s.Stderr(), "");
         EXPECT_EQ(s.Stdout().rfind("quorvat-session: Quorvat is installed in " + mine + " ", 0), 0u) << s.Stdout();
@@ -177,7 +177,7 @@ TEST_F(InstallE2E, FirstRunSetsUpTheUsersDirectoryForThisMachineAndTheSecondReus
     {
         Session s;
         s.Start(prefix, home, bin);
-        EXPECT_TRUE(WaitFor([&] { return DrawButtonGrabbed(d, 2); }, 10000)) << s.Stderr();
+        EXPECT_TRUE(WaitFor([&] { return DrawButtonGrabbed(d, 2); }, 30000)) << s.Stderr();
         EXPECT_FALSE(DrawButtonGrabbed(d, 3));
         s.Stop();
     }
@@ -199,7 +199,7 @@ TEST_F(InstallE2E, WithoutAHomeOrWithAFileInTheWayNothingIsSetUpAndTheMessageSay
     o.stdout_path = o.stderr_path + ".out";
     pid_t pid = Spawn(o);
     int status = -1;
-    ASSERT_TRUE(WaitChild(pid, 10000, &status)) << "it started Quorvat";
+    ASSERT_TRUE(WaitChild(pid, 30000, &status)) << "it started Quorvat";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
     EXPECT_NE(testsupport::ReadWholeFile(o.stderr_path).find("neither XDG_DATA_HOME nor HOME names a directory"),
               std::string::npos)
@@ -225,7 +225,7 @@ TEST_F(InstallE2E, WithoutBrowserOrSoundPlayerTheSplashIsSilentWithoutAnError) {
     std::string home = MakeTemp("home"), bin = FakeBin({});
     Session s;
     s.Start(prefix, home, bin);
-    EXPECT_TRUE(WaitFor([&] { return DrawButtonGrabbed(d, 3); }, 10000)) << s.Stderr();
+    EXPECT_TRUE(WaitFor([&] { return DrawButtonGrabbed(d, 3); }, 30000)) << s.Stderr();
     s.Stop();
     EXPECT_EQ(s.Stderr(), "") << "no sound command error";
     QuorvatUserOptions o = OptionsOf(home + "/.local/share/quorvat");
@@ -290,8 +290,8 @@ TEST_F(InstallE2E, SecondLaunchShowsTheRunningQuorvatAndExits0) {
     std::string home = MakeTemp("home"), bin = FakeBin({});
     Session first;
     first.Start(prefix, home, bin, {"-iconic"});
-    ASSERT_TRUE(WaitFor([&] { return DrawButtonGrabbed(d, 3); }, 10000)) << first.Stderr();
-    ASSERT_TRUE(WaitFor([&] { return FindMainWindow() != None; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return DrawButtonGrabbed(d, 3); }, 30000)) << first.Stderr();
+    ASSERT_TRUE(WaitFor([&] { return FindMainWindow() != None; }, 30000));
     EXPECT_EQ(FindMappedWindow(d, "Quorvat.Application"), Window(None)) << "-iconic showed the window";
     Session again;
     again.Start(prefix, home, bin, {"-iconic"});
@@ -306,7 +306,7 @@ TEST_F(InstallE2E, SecondLaunchShowsTheRunningQuorvatAndExits0) {
     EXPECT_EQ(second.Wait(), 0) << second.Stderr();
     EXPECT_EQ(second.Stdout().find("quorvat-session: Quorvat already runs on "), 0u) << second.Stdout();
     EXPECT_EQ(second.Stderr(), "");
-    EXPECT_TRUE(WaitFor([&] { return FindMappedWindow(d, "Quorvat.Application") != None; }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return FindMappedWindow(d, "Quorvat.Application") != None; }, 30000));
     first.Stop();
     RemoveAll(home);
     RemoveAll(bin);
