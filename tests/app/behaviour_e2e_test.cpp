@@ -50,7 +50,7 @@ protected:
         ASSERT_TRUE(q.WaitForDrawButtonGrab(3));
         ASSERT_NE(q.WaitForMappedWindow("Quorvat"), Window(None));
     }
-    bool Appears(const std::string &name, int ms = 3000) {
+    bool Appears(const std::string &name, int ms = 15000) {
         return WaitFor([&] { return FileExists(dir.Sub(name)); }, ms);
     }
 

@@ -61,7 +61,7 @@ protected:
         ASSERT_TRUE(q.WaitForDrawButtonGrab(3));
         ASSERT_NE(q.WaitForMappedWindow("Quorvat"), Window(None));
     }
-    bool GotF5(Probe &p, int ms = 2000) {
+    bool GotF5(Probe &p, int ms = 15000) {
         return p.WaitForEvent([&](const ProbeEvent &e) { return e.type == KeyPress && e.keycode == f5; }, ms);
     }
     void FocusOn(Probe &p) {

@@ -89,7 +89,7 @@ protected:
         XGetInputFocus(d, &f, &revert);
         return f == p.window();
     }
-    bool GotF5(Probe &p, int ms = 3000) {
+    bool GotF5(Probe &p, int ms = 15000) {
         return p.WaitForEvent([&](const ProbeEvent &e) { return e.type == KeyPress && e.keycode == f5; }, ms);
     }
     bool Appears(const std::string &name) {

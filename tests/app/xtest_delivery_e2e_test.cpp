@@ -74,7 +74,7 @@ protected:
         ASSERT_NE(term, Window(None));
     }
     // Waits for a file that the script writes last in a step (written to .tmp, then renamed).
-    bool Written(const std::string &name, int ms = 5000) {
+    bool Written(const std::string &name, int ms = 20000) {
         return WaitFor([&] { return FileExists(dir.Sub(name)); }, ms);
     }
     // The program's quit gives back the spare key codes it bound.

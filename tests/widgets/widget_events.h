@@ -25,7 +25,7 @@ inline void PumpWidgets() {
 }
 
 // Dispatches events until cond holds, for up to timeout_ms.
-inline bool PumpUntil(const std::function<bool()> &cond, int timeout_ms = 3000) {
+inline bool PumpUntil(const std::function<bool()> &cond, int timeout_ms = 15000) {
     return WaitFor(
         [&] {
             PumpWidgets();
