@@ -78,6 +78,17 @@ TEST(CheckLayers, FailsOnEachKindOfFaultNamingFileAndLine) {
     }
 }
 
+TEST(CheckLayers, TopicsOfCoreThatIncludeEachOtherAreACircle) {
+    ToolResult c = CheckTree({{"core/a.cpp", "#include \"core/a.h\"\n#include \"core/b.h\"\n"},
+                              {"core/b.cpp", "#include \"core/b.h\"\n\n#include \"core/a.h\"\n"}});
+    EXPECT_EQ(c.status, 1);
+    EXPECT_NE(c.out.find("core/b.cpp:3: includes core/a, which includes it back: the circle core/a -> core/b -> core/a"),
+              std::string::npos) << c.out;
+    // The same pair in a folder that may have them, and a chain without a way back, pass.
+    EXPECT_EQ(CheckTree({{"widgets/a.cpp", "#include \"widgets/b.h\"\n"}, {"widgets/b.cpp", "#include \"widgets/a.h\"\n"}}).status, 0);
+    EXPECT_EQ(CheckTree({{"core/a.cpp", "#include \"core/b.h\"\n"}, {"core/b.cpp", "#include \"core/c.h\"\n"}}).status, 0);
+}
+
 TEST(CheckLayers, AnUnknownIncludeIsAFaultSoATypoCannotHideAnArrow) {
     namespace fs = std::filesystem;
     std::string root = testsupport::OutputDir() + "/typo";
