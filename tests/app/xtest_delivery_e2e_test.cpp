@@ -79,7 +79,9 @@ protected:
     }
     // The program's quit gives back the spare key codes it bound.
     void ExpectSparesGivenBackAtQuit(const std::vector<KeySym> &syms) {
-        ASSERT_EQ(RunTool({"quit", "-d", TestDisplayName()}).status, 0);
+        ToolResult quit = RunTool({"quit", "-d", TestDisplayName()});
+        ASSERT_EQ(quit.status, 0) << quit.err << "the program " << (q.Running() ? "runs" : "has ended") << "; its errors: "
+                                  << q.Stderr().substr(0, 2000);
         ASSERT_TRUE(q.WaitForExit(5000));
         int minKey, maxKey, per;
         XDisplayKeycodes(d, &minKey, &maxKey);
