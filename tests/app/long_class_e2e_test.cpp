@@ -26,7 +26,9 @@ TEST(LongClassE2E, AStrokeOverAnApplicationWithALongClassTextUsesThePluginMadeFo
     FieldCopy(p.classname, classText.c_str());  // cut to 63, as a new plugin is stored
     ASSERT_EQ(std::string(p.classname).size(), 63u);
     p.actions[p.nactions++] = DiagonalAction(CmdRun, "touch " + dir.Sub("long"));
-    ASSERT_NE(UnLoadPlugin(&p, p.classname), nullptr);
+    const bool written = UnLoadPlugin(&p, p.classname) != nullptr;
+    FreePluginActions(&p);
+    ASSERT_TRUE(written);
     WriteTestPlugin("Default", {DiagonalAction(CmdRun, "touch " + dir.Sub("default"))});
 
     Display *d = OpenTestDisplay();

@@ -65,19 +65,24 @@ protected:
         ASSERT_TRUE(SaveUserOptions(&opts, kUserOptionsFileName));
         QuorvatPath = QUORVAT_BUNDLE_DIR;
         LoadSymbols();
-        std::vector<QuorvatAction *> actions;
+        auto actions = [&] {
+            std::vector<QuorvatAction *> made;
+            for (QuorvatSymbolList *l = allSymbols; l && l->sym; l = l->next) {
+                QuorvatAction *a = DiagonalAction(CmdRun, rec.Command(l->sym->name));
+                a->sym = *l->sym;
+                FieldCopy(a->name, l->sym->name);
+                made.push_back(a);
+            }
+            return made;
+        };
         for (QuorvatSymbolList *l = allSymbols; l && l->sym; l = l->next) {
-            QuorvatAction *a = DiagonalAction(CmdRun, rec.Command(l->sym->name));
-            a->sym = *l->sym;
-            FieldCopy(a->name, l->sym->name);
-            actions.push_back(a);
             bundled.push_back(Points{});
             for (int i = 1; i <= l->sym->npoints; ++i) bundled.back().push_back({l->sym->x[i], l->sym->y[i]});
             names.push_back(l->sym->name);
         }
         QuorvatPath = dir.path();
-        WriteTestPlugin("Desktop", actions);
-        WriteTestPlugin("Default", actions);
+        WriteTestPlugin("Desktop", actions());
+        WriteTestPlugin("Default", actions());
     }
     void TearDown() override { XCloseDisplay(d); }
 

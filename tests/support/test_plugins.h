@@ -3,7 +3,8 @@
 //   DiagonalAction(CmdRun, "touch F")   an action whose symbol is the down-right diagonal that
 //                                       DrawStroke(d, x, y, 10, 10, n) draws, with one command
 //   WriteTestPlugin("XTerm.xterm", {a})  plugins/<class>.qla, display name = class; a gtest
-//                                       failure when it cannot be written
+//                                       failure when it cannot be written; it frees the
+//                                       actions it is given, so each goes to one plugin only
 #pragma once
 
 #include <gtest/gtest.h>
@@ -33,5 +34,7 @@ inline void WriteTestPlugin(const std::string &cls, const std::vector<QuorvatAct
     FieldCopy(p.appname, cls.c_str());
     FieldCopy(p.classname, cls.c_str());
     for (QuorvatAction *a : actions) p.actions[p.nactions++] = a;
-    ASSERT_NE(UnLoadPlugin(&p, p.classname), nullptr) << "writing the plugin " << cls;
+    const bool written = UnLoadPlugin(&p, p.classname) != nullptr;
+    FreePluginActions(&p);
+    ASSERT_TRUE(written) << "writing the plugin " << cls;
 }
