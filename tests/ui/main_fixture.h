@@ -20,6 +20,7 @@
 #include "runtime/base_display.h"
 #include "runtime/base_winobj.h"
 #include "store/options_file.h"
+#include "store/plugin_file.h"
 #include "support/input.h"
 #include "support/pixels.h"
 #include "support/xserver.h"
@@ -42,16 +43,36 @@ inline QuorvatAction *IconAction(int k, const std::string &name) {
     return a;
 }
 
+// Every plugin TestPlugin made, freed with their actions when the test binary ends: tests keep
+// pointers to them across registries.
+struct PluginPool {
+    std::vector<QuorvatPlugin *> made;
+    ~PluginPool() {
+        for (QuorvatPlugin *p : made) {
+            FreePluginActions(p);
+            delete p;
+        }
+    }
+};
+inline PluginPool pluginPool;
+
 inline QuorvatPlugin *TestPlugin(const std::string &cls, int nactions, const std::string &appname = "") {
     auto *p = new QuorvatPlugin{};
     FieldCopy(p->appname, (appname.empty() ? cls : appname).c_str());
     FieldCopy(p->classname, cls.c_str());
     for (int k = 0; k < nactions; ++k) p->actions[p->nactions++] = IconAction(k, "a" + std::to_string(k));
+    pluginPool.made.push_back(p);
     return p;
 }
 
-// The registry in this order, every node loaded, ended by the terminator node.
+// The registry in this order, every node loaded, ended by the terminator node. The nodes of the
+// registry it replaces are freed; their plugins stay.
 inline void SetRegistry(const std::vector<QuorvatPlugin *> &plugins) {
+    while (QuorvatPluginList *l = allPlugins) {
+        allPlugins = l->next;
+        delete[] l->filename;
+        delete l;
+    }
     allPlugins = new QuorvatPluginList{nullptr, 0, nullptr, nullptr};
     for (size_t k = plugins.size(); k-- > 0;) allPlugins = new QuorvatPluginList{nullptr, 1, plugins[k], allPlugins};
 }
