@@ -9,17 +9,17 @@
 #include "runtime/base_display.h"
 #include "widgets/logo.h"
 
-TopWindow MakeTopWindow(void *owner, const TopWindowSpec &spec, int argc, char **argv) {
+TopWindow MakeTopWindow(void *owner, const TopWindowPlan &plan, int argc, char **argv) {
     TopWindow t;
-    t.window = MakeTopLevelWindow(spec.width, spec.height, ExposureMask | KeyPressMask);
-    SetTopLevelProperties(t.window, spec.title, spec.resname, argc, argv);
-    if (spec.fixedsize) SetFixedSizeHints(t.window, spec.width, spec.height);
+    t.window = MakeTopLevelWindow(plan.width, plan.height, ExposureMask | KeyPressMask);
+    SetTopLevelProperties(t.window, plan.title, plan.resname, argc, argv);
+    if (plan.fixedsize) SetFixedSizeHints(t.window, plan.width, plan.height);
     t.gc = MakeTextGC(t.window);
-    t.logo = MakeLogo(t.window, 16, 16, spec.width - 32, nullptr, spec.banner);
+    t.logo = MakeLogo(t.window, 16, 16, plan.width - 32, nullptr, plan.banner);
     t.wobj = AllocWindowObj(t.window, owner);
-    SetHandler(t.wobj, Expose, spec.draw);
-    SetHandler(t.wobj, ClientMessage, spec.message);
-    SetHandler(t.wobj, KeyPress, spec.key);
+    SetHandler(t.wobj, Expose, plan.draw);
+    SetHandler(t.wobj, ClientMessage, plan.message);
+    SetHandler(t.wobj, KeyPress, plan.key);
     return t;
 }
 

@@ -9,7 +9,7 @@
 
 struct XLogo;
 
-struct TopWindowSpec {
+struct TopWindowPlan {
     int width, height;
     const char *title;    // the window name, "Quorvat: ..."
     const char *resname;  // WM_CLASS resource name; the class is "Quorvat"
@@ -26,7 +26,7 @@ struct TopWindow {
 };
 
 // Hidden, at (0, 0), selecting Expose and KeyPress; the banner spans the top 16 pixels in.
-TopWindow MakeTopWindow(void *owner, const TopWindowSpec &spec, int argc, char **argv);
+TopWindow MakeTopWindow(void *owner, const TopWindowPlan &plan, int argc, char **argv);
 // Maps and raises the window. After PlaceTopWindowsBesideMain(true), a hidden window first moves
 // beside the main window (to its right, kept on the screen) instead of standing over it, and to
 // the same place at every showing.
