@@ -29,9 +29,24 @@ Window SearchTree(Display *d, Window w, int depth) {
     return found;
 }
 
+XErrorHandler otherErrors = nullptr;
+
+// Another client's window can vanish between the tree query and the question about its class;
+// that is no reason to end the command.
+int PassVanishedWindows(Display *d, XErrorEvent *e) {
+    if (e->error_code == BadWindow) return 0;
+    return otherErrors ? otherErrors(d, e) : 0;
+}
+
 }  // namespace
 
-Window FindQuorvatMainWindow(Display *d) { return SearchTree(d, DefaultRootWindow(d), 3); }
+Window FindQuorvatMainWindow(Display *d) {
+    otherErrors = XSetErrorHandler(PassVanishedWindows);
+    Window found = SearchTree(d, DefaultRootWindow(d), 3);
+    XSync(d, False);
+    XSetErrorHandler(otherErrors);
+    return found;
+}
 
 bool SendControlMessage(Display *d, Window w, ControlCommand cmd) {
     XEvent ev{};
