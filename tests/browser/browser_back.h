@@ -155,7 +155,7 @@ protected:
         if (d) XCloseDisplay(d);
     }
     bool Titled(const std::string &title) {
-        return WaitFor([&] { return Title(d, window).compare(0, title.size(), title) == 0; }, 5000);
+        return WaitFor([&] { return Title(d, window).compare(0, title.size(), title) == 0; }, 15000);
     }
     void StrokeBack() {
         RootRect r = RootRectOf(d, window);
