@@ -21,17 +21,6 @@ bool HasKeys(const QuorvatCmd *cmd) {
 
 std::string Quote(const char *s) { return QuoteSetupText(s, std::strlen(s)); }
 
-void FreePlugin(QuorvatPlugin *pin) {
-    for (int i = 0; i < pin->nactions; ++i) {
-        for (uint32_t j = 0; j < pin->actions[i]->ncmds; ++j) {
-            delete[] pin->actions[i]->cmds[j]->text;
-            delete pin->actions[i]->cmds[j];
-        }
-        delete pin->actions[i];
-    }
-    pin->nactions = 0;
-}
-
 // Calls f(action, command) for every HotKey of a whole plugin file; false when it is not one.
 template <typename F>
 bool ForEachHotKey(const std::vector<uint8_t> &bytes, QuorvatPlugin *pin, F f) {
@@ -73,7 +62,7 @@ std::vector<uint8_t> FitPluginFileHotKeys(const std::vector<uint8_t> &bytes, con
                   cmd->keystate[0] != before.keystate[0];
     });
     std::vector<uint8_t> out = whole && changed ? FormatPluginFile(&pin) : bytes;
-    FreePlugin(&pin);
+    FreePluginActions(&pin);
     return out;
 }
 
@@ -103,7 +92,7 @@ std::vector<SetupProblem> CheckHotKeys(const std::string &dir, const KeyboardMap
                                           " on this display"});
             }
         });
-        FreePlugin(&pin);
+        FreePluginActions(&pin);
     }
     return stale;
 }

@@ -187,13 +187,7 @@ void ExportSymbols(const std::string &dir, std::string *out, std::vector<SetupPr
 }
 
 void FreePlugin(QuorvatPlugin *pin) {
-    for (int i = 0; i < pin->nactions; ++i) {
-        for (uint32_t j = 0; j < pin->actions[i]->ncmds; ++j) {
-            delete[] pin->actions[i]->cmds[j]->text;
-            delete pin->actions[i]->cmds[j];
-        }
-        delete pin->actions[i];
-    }
+    FreePluginActions(pin);
     delete pin;
 }
 
