@@ -5,7 +5,9 @@
 
 #include <X11/Xlib.h>
 
-constexpr int kFocusWaitMillis = 100;  // how long the window manager has to move the focus
+// A window manager on a busy machine can take well over 100 ms to move the focus; the wait ends
+// as soon as the focus comes, so only a refusal costs the whole of it.
+constexpr int kFocusWaitMillis = 400;
 
 // The running window manager's EWMH support of `atom` (listed in the root's _NET_SUPPORTED, with
 // a live _NET_SUPPORTING_WM_CHECK window); false where no such window manager runs.
